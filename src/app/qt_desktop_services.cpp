@@ -1,0 +1,165 @@
+#include "app/qt_desktop_services.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QProcess>
+#include <QSoundEffect>
+#include <QUrl>
+
+namespace zadariv {
+
+namespace {
+
+QString applicationTitle()
+{
+    return QApplication::applicationDisplayName();
+}
+
+QString nativePath(const std::filesystem::path& path)
+{
+    return QString::fromStdString(path.string());
+}
+
+std::optional<std::filesystem::path> chosenPath(const QString& chosen)
+{
+    if (chosen.isEmpty())
+        return std::nullopt;
+    return std::filesystem::path(chosen.toStdString());
+}
+
+} // namespace
+
+QtDesktopServices::QtDesktopServices() = default;
+QtDesktopServices::~QtDesktopServices() = default;
+
+void QtDesktopServices::showMessage(const QString& text, MessageKind kind)
+{
+    const QMessageBox::Icon icon = kind == MessageKind::Error     ? QMessageBox::Critical
+                                   : kind == MessageKind::Warning ? QMessageBox::Warning
+                                                                  : QMessageBox::Information;
+    QMessageBox box(icon, applicationTitle(), text, QMessageBox::Ok, parent_);
+    box.exec();
+}
+
+bool QtDesktopServices::askOkCancel(const QString& text)
+{
+    QMessageBox box(QMessageBox::Question, applicationTitle(), text, QMessageBox::Ok | QMessageBox::Cancel,
+                    parent_);
+    box.setEscapeButton(QMessageBox::Cancel);
+    return box.exec() != QMessageBox::Cancel;
+}
+
+Answer QtDesktopServices::askYesNoCancel(const QString& text)
+{
+    QMessageBox box(QMessageBox::Question, applicationTitle(), text,
+                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, parent_);
+    box.setEscapeButton(QMessageBox::Cancel);
+    switch (box.exec()) {
+    case QMessageBox::Yes:
+        return Answer::Yes;
+    case QMessageBox::No:
+        return Answer::No;
+    default:
+        return Answer::Cancel;
+    }
+}
+
+std::optional<QString> QtDesktopServices::inputText(const QString& caption, const QString& prompt,
+                                                    const QString& initial)
+{
+    bool accepted = false;
+    const QString text = QInputDialog::getText(parent_, caption, prompt, QLineEdit::Normal, initial, &accepted);
+    if (!accepted)
+        return std::nullopt;
+    return text;
+}
+
+std::optional<std::filesystem::path> QtDesktopServices::chooseFileToOpen(const QString& caption,
+                                                                         const std::filesystem::path& start,
+                                                                         const QString& filter)
+{
+    return chosenPath(QFileDialog::getOpenFileName(parent_, caption, nativePath(start), filter));
+}
+
+std::optional<std::filesystem::path> QtDesktopServices::chooseFileToSave(const QString& caption,
+                                                                         const std::filesystem::path& start,
+                                                                         const QString& filter)
+{
+    return chosenPath(QFileDialog::getSaveFileName(parent_, caption, nativePath(start), filter));
+}
+
+QString QtDesktopServices::clipboardText()
+{
+    return QGuiApplication::clipboard()->text();
+}
+
+void QtDesktopServices::setClipboardText(const QString& text)
+{
+    QGuiApplication::clipboard()->setText(text);
+}
+
+bool QtDesktopServices::openUrl(const QString& url)
+{
+    return QDesktopServices::openUrl(QUrl(url));
+}
+
+bool QtDesktopServices::openFile(const std::filesystem::path& file)
+{
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(nativePath(file)));
+}
+
+bool QtDesktopServices::showInFileManager(const std::filesystem::path& file)
+{
+    const QString uri = QUrl::fromLocalFile(nativePath(file)).toString();
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("/org/freedesktop/FileManager1"),
+        QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("ShowItems"));
+    call << QStringList{uri} << QString();
+    const QDBusMessage reply = QDBusConnection::sessionBus().call(call, QDBus::Block, 3000);
+    if (reply.type() == QDBusMessage::ReplyMessage)
+        return true;
+    // No file manager answers on the bus: the folder alone is the next best thing.
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(nativePath(file)).absolutePath()));
+}
+
+bool QtDesktopServices::startDetached(const std::filesystem::path& program, const QStringList& arguments)
+{
+    return QProcess::startDetached(nativePath(program), arguments);
+}
+
+void QtDesktopServices::beep()
+{
+    QApplication::beep();
+}
+
+void QtDesktopServices::playSound(const std::filesystem::path& file)
+{
+    if (!std::filesystem::exists(file))
+        return;
+    if (!sound_)
+        sound_ = std::make_unique<QSoundEffect>();
+    const QUrl source = QUrl::fromLocalFile(nativePath(file));
+    if (sound_->source() != source)
+        sound_->setSource(source);
+    sound_->play();
+}
+
+void QtDesktopServices::beginBusy()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+void QtDesktopServices::endBusy()
+{
+    QApplication::restoreOverrideCursor();
+}
+
+} // namespace zadariv

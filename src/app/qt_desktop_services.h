@@ -1,0 +1,52 @@
+#pragma once
+// The desktop services on a Qt desktop: message boxes, input boxes and file dialogs
+// parented to the main window, the system clipboard, the desktop's URL handler, the
+// file manager over D-Bus, and a non-blocking sound player.
+
+#include "store/desktop_services.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <memory>
+
+class QSoundEffect;
+
+namespace zadariv {
+
+class QtDesktopServices : public DesktopServices {
+public:
+    QtDesktopServices();
+    ~QtDesktopServices() override;
+
+    // Dialogs are modal to this window once it exists.
+    void setParentWindow(QWidget* window) { parent_ = window; }
+
+    void showMessage(const QString& text, MessageKind kind) override;
+    bool askOkCancel(const QString& text) override;
+    Answer askYesNoCancel(const QString& text) override;
+    std::optional<QString> inputText(const QString& caption, const QString& prompt,
+                                     const QString& initial) override;
+    std::optional<std::filesystem::path> chooseFileToOpen(const QString& caption,
+                                                          const std::filesystem::path& start,
+                                                          const QString& filter) override;
+    std::optional<std::filesystem::path> chooseFileToSave(const QString& caption,
+                                                          const std::filesystem::path& start,
+                                                          const QString& filter) override;
+    QString clipboardText() override;
+    void setClipboardText(const QString& text) override;
+    bool openUrl(const QString& url) override;
+    bool openFile(const std::filesystem::path& file) override;
+    bool showInFileManager(const std::filesystem::path& file) override;
+    bool startDetached(const std::filesystem::path& program, const QStringList& arguments) override;
+    void beep() override;
+    void playSound(const std::filesystem::path& file) override;
+    void beginBusy() override;
+    void endBusy() override;
+
+private:
+    QPointer<QWidget> parent_;
+    std::unique_ptr<QSoundEffect> sound_;
+};
+
+} // namespace zadariv

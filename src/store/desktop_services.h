@@ -1,0 +1,74 @@
+#pragma once
+// Everything the program asks of the desktop goes through this one interface, so that
+// the logic above it runs and is tested without windows: tests pass a scripted fake,
+// the program passes the Qt implementation. Nothing reaches it through a global.
+
+#include <QString>
+#include <QStringList>
+
+#include <filesystem>
+#include <optional>
+
+namespace zadariv {
+
+enum class MessageKind { Information, Warning, Error };
+
+enum class Answer { Yes, No, Cancel };
+
+class DesktopServices {
+public:
+    virtual ~DesktopServices() = default;
+
+    // A modal message with an OK button.
+    virtual void showMessage(const QString& text, MessageKind kind = MessageKind::Information) = 0;
+    // OK and Cancel; true unless the user cancels (closing the box counts as Cancel).
+    virtual bool askOkCancel(const QString& text) = 0;
+    // Yes, No and Cancel; closing the box counts as Cancel.
+    virtual Answer askYesNoCancel(const QString& text) = 0;
+    // A one-line input box; nullopt when the user cancels.
+    virtual std::optional<QString> inputText(const QString& caption, const QString& prompt,
+                                             const QString& initial) = 0;
+
+    // File dialogs; nullopt when the user cancels. filter uses Qt's "Text (*.txt)" form.
+    virtual std::optional<std::filesystem::path> chooseFileToOpen(const QString& caption,
+                                                                  const std::filesystem::path& start,
+                                                                  const QString& filter) = 0;
+    virtual std::optional<std::filesystem::path> chooseFileToSave(const QString& caption,
+                                                                  const std::filesystem::path& start,
+                                                                  const QString& filter) = 0;
+
+    // The clipboard as Unicode text with the desktop's own line ends (LF). Converting to
+    // box text and back is clipboard_text.h's job.
+    virtual QString clipboardText() = 0;
+    virtual void setClipboardText(const QString& text) = 0;
+
+    // Hand a URL (also mailto: and file:) to the desktop; false when nothing could open it.
+    virtual bool openUrl(const QString& url) = 0;
+    virtual bool openFile(const std::filesystem::path& file) = 0;
+    // Show a file selected in the file manager (or at least its folder).
+    virtual bool showInFileManager(const std::filesystem::path& file) = 0;
+    // Start a program that outlives this one.
+    virtual bool startDetached(const std::filesystem::path& program, const QStringList& arguments) = 0;
+
+    virtual void beep() = 0;
+    // Plays without blocking; a missing or unplayable file is silently skipped.
+    virtual void playSound(const std::filesystem::path& file) = 0;
+
+    // The busy cursor; calls nest. Use BusyCursor rather than calling these directly.
+    virtual void beginBusy() = 0;
+    virtual void endBusy() = 0;
+};
+
+// Shows the busy cursor for its lifetime, also when the work in between throws.
+class BusyCursor {
+public:
+    explicit BusyCursor(DesktopServices& desktop) : desktop_(desktop) { desktop_.beginBusy(); }
+    ~BusyCursor() { desktop_.endBusy(); }
+    BusyCursor(const BusyCursor&) = delete;
+    BusyCursor& operator=(const BusyCursor&) = delete;
+
+private:
+    DesktopServices& desktop_;
+};
+
+} // namespace zadariv

@@ -1,0 +1,60 @@
+#pragma once
+// A scripted stand-in for the desktop: records every call with its exact text and
+// answers questions from queues the test fills. A question nobody scripted an answer
+// for fails the test, so a dialog that should not appear cannot go unnoticed.
+
+#include "store/desktop_services.h"
+
+#include <deque>
+#include <vector>
+
+namespace zadariv::testing {
+
+struct DesktopCall {
+    QString kind; // "message", "okCancel", "yesNoCancel", "input", "open", "save", "openUrl", ...
+    QString text; // the message, prompt, URL or path exactly as passed
+    bool operator==(const DesktopCall&) const = default;
+};
+
+class FakeDesktopServices : public DesktopServices {
+public:
+    std::vector<DesktopCall> calls;
+
+    std::deque<bool> okCancelAnswers;
+    std::deque<Answer> yesNoCancelAnswers;
+    std::deque<std::optional<QString>> inputAnswers;
+    std::deque<std::optional<std::filesystem::path>> fileAnswers;
+
+    QString clipboard;
+    bool launchSucceeds = true;
+    int busyDepth = 0;
+    int busyStarts = 0;
+
+    // Texts of the calls of one kind, in order.
+    QStringList texts(const QString& kind) const;
+    QStringList messages() const { return texts(QStringLiteral("message")); }
+
+    void showMessage(const QString& text, MessageKind kind) override;
+    bool askOkCancel(const QString& text) override;
+    Answer askYesNoCancel(const QString& text) override;
+    std::optional<QString> inputText(const QString& caption, const QString& prompt,
+                                     const QString& initial) override;
+    std::optional<std::filesystem::path> chooseFileToOpen(const QString& caption,
+                                                          const std::filesystem::path& start,
+                                                          const QString& filter) override;
+    std::optional<std::filesystem::path> chooseFileToSave(const QString& caption,
+                                                          const std::filesystem::path& start,
+                                                          const QString& filter) override;
+    QString clipboardText() override;
+    void setClipboardText(const QString& text) override;
+    bool openUrl(const QString& url) override;
+    bool openFile(const std::filesystem::path& file) override;
+    bool showInFileManager(const std::filesystem::path& file) override;
+    bool startDetached(const std::filesystem::path& program, const QStringList& arguments) override;
+    void beep() override;
+    void playSound(const std::filesystem::path& file) override;
+    void beginBusy() override;
+    void endBusy() override;
+};
+
+} // namespace zadariv::testing
