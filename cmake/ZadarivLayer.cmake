@@ -24,15 +24,21 @@ function(zadariv_layer target)
   zadariv_warnings(${target})
 endfunction()
 
-# zadariv_test_suite(<target> LIBS <dependencies...>): one test program per folder.
+# zadariv_test_suite(<target> [WIDGETS] LIBS <dependencies...>): one test program per
+# folder. WIDGETS gives it a main that creates a QApplication first.
 function(zadariv_test_suite target)
-  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "WIDGETS" "" "LIBS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT sources)
     return()
   endif()
   add_executable(${target} ${sources})
-  target_link_libraries(${target} PRIVATE ${ARG_LIBS} zadariv_test_support GTest::gtest_main GTest::gmock)
+  if(ARG_WIDGETS)
+    set(main_library zadariv_widget_test_main)
+  else()
+    set(main_library GTest::gtest_main)
+  endif()
+  target_link_libraries(${target} PRIVATE ${ARG_LIBS} zadariv_test_support ${main_library} GTest::gmock)
   zadariv_warnings(${target})
   gtest_discover_tests(${target}
     DISCOVERY_TIMEOUT 120

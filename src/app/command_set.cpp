@@ -1,0 +1,140 @@
+#include "app/command_set.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+
+namespace zadariv {
+
+namespace {
+
+QString text(std::string_view view)
+{
+    return QString::fromUtf8(view.data(), static_cast<qsizetype>(view.size()));
+}
+
+} // namespace
+
+CommandSet::CommandSet(QObject* parent) : QObject(parent) {}
+
+QMenuBar* CommandSet::buildMenuBar(QWidget* parent)
+{
+    auto* bar = new QMenuBar(parent);
+    bar->setObjectName(QStringLiteral("MainMenu1"));
+    for (const MenuItemSpec& spec : mainMenuTable()) {
+        const QString name = text(spec.name);
+        QMenu* topMenu = bar->addMenu(text(spec.caption));
+        topMenu->setObjectName(name);
+        menus_.insert(name, topMenu);
+        connect(topMenu, &QMenu::aboutToShow, this, [this, name] { runOpeningHandlers({name}); });
+        addItems(topMenu, spec.children, {name}, true);
+    }
+    return bar;
+}
+
+QMenu* CommandSet::buildPopup(const QString& name, const std::vector<MenuItemSpec>& items, QWidget* parent)
+{
+    auto* popup = new QMenu(parent);
+    popup->setObjectName(name);
+    menus_.insert(name, popup);
+    connect(popup, &QMenu::aboutToShow, this, [this, name] { runOpeningHandlers({name}); });
+    addItems(popup, items, {name}, false);
+    return popup;
+}
+
+void CommandSet::addItems(QMenu* menu, const std::vector<MenuItemSpec>& items, const QStringList& path,
+                          bool inMenuBar)
+{
+    for (const MenuItemSpec& spec : items) {
+        const QString name = text(spec.name);
+        if (spec.caption == "-") {
+            menu->addSeparator()->setObjectName(name);
+            continue;
+        }
+        if (!spec.children.empty()) {
+            QMenu* submenu = menu->addMenu(text(spec.caption));
+            submenu->setObjectName(name);
+            menus_.insert(name, submenu);
+            addItems(submenu, spec.children, path + QStringList{name}, inMenuBar);
+            continue;
+        }
+        QAction* action = menu->addAction(text(spec.caption));
+        action->setObjectName(name);
+        action->setData(spec.tag);
+        action->setEnabled(false);
+        if (!spec.shortcut.empty()) {
+            const QKeySequence sequence(text(spec.shortcut), QKeySequence::PortableText);
+            action->setShortcut(sequence);
+            // The key itself is taken by takeShortcut, so every control gets the same rule.
+            action->setShortcutContext(Qt::WidgetShortcut);
+            if (inMenuBar)
+                shortcuts_.emplace_back(sequence, name);
+        }
+        Item item{action, text(spec.command), spec.tag, path};
+        connect(action, &QAction::triggered, this, [this, item] { run(item); });
+        items_.insert(name, item);
+    }
+}
+
+void CommandSet::setHandler(const QString& command, Handler handler)
+{
+    handlers_.insert(command, std::move(handler));
+    for (const Item& item : std::as_const(items_))
+        if (item.command == command)
+            item.action->setEnabled(true);
+}
+
+void CommandSet::setOpeningHandler(const QString& menuName, std::function<void()> handler)
+{
+    openingHandlers_.insert(menuName, std::move(handler));
+}
+
+void CommandSet::setItemEnabled(const QString& itemName, bool enabled)
+{
+    const auto it = items_.constFind(itemName);
+    if (it != items_.constEnd())
+        it->action->setEnabled(enabled && hasHandler(it->command));
+}
+
+QAction* CommandSet::action(const QString& itemName) const
+{
+    const auto it = items_.constFind(itemName);
+    return it == items_.constEnd() ? nullptr : it->action;
+}
+
+QMenu* CommandSet::menu(const QString& menuName) const
+{
+    return menus_.value(menuName, nullptr);
+}
+
+bool CommandSet::takeShortcut(const QKeySequence& sequence)
+{
+    for (const auto& [shortcut, name] : shortcuts_) {
+        if (shortcut != sequence)
+            continue;
+        const Item item = items_.value(name);
+        runOpeningHandlers(item.menuPath);
+        if (item.action->isEnabled())
+            run(item);
+        return true;
+    }
+    return false;
+}
+
+void CommandSet::runOpeningHandlers(const QStringList& menuPath)
+{
+    for (const QString& menuName : menuPath) {
+        const auto it = openingHandlers_.constFind(menuName);
+        if (it != openingHandlers_.constEnd())
+            (*it)();
+    }
+}
+
+void CommandSet::run(const Item& item)
+{
+    const auto it = handlers_.constFind(item.command);
+    if (it != handlers_.constEnd())
+        (*it)(item.tag);
+}
+
+} // namespace zadariv

@@ -1,0 +1,11 @@
+#pragma once
+// Readable failure messages for Qt values in GoogleTest assertions.
+
+#include <QString>
+
+#include <ostream>
+
+inline void PrintTo(const QString& text, std::ostream* out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
