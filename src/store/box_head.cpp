@@ -1,0 +1,111 @@
+#include "store/box_head.h"
+
+#include "store/cp932.h"
+#include "store/file_error.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace zadariv {
+
+namespace {
+
+bool isLineEnd(char c)
+{
+    return c == '\r' || c == '\n';
+}
+
+// The head of text if the text seen so far decides it. Without atEnd, a last line
+// that has no line end yet may still grow, so it decides nothing.
+std::optional<BoxHead> scanHead(std::string_view text, bool atEnd)
+{
+    BoxHead head;
+    bool markLineSeen = false;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = start;
+        while (end < text.size() && !isLineEnd(text[end]))
+            ++end;
+        if (end == text.size() && !atEnd)
+            return std::nullopt;
+        const std::string_view line = text.substr(start, end - start);
+        start = end + 1;
+        if (line.empty())
+            continue;
+
+        const bool startsWithBang = line.front() == '!';
+        const std::size_t secondLength = cp932::characterLength(line, 1);
+        if (!markLineSeen) {
+            markLineSeen = true;
+            if (startsWithBang && secondLength == 1)
+                head.mark = line[1];
+        }
+        if (startsWithBang && secondLength > 0) {
+            if (1 + secondLength == line.size())
+                continue; // a mark alone counts as an empty line
+            head.caption.assign(line.substr(1 + secondLength));
+        } else {
+            head.caption.assign(line);
+        }
+        return head;
+    }
+    if (!atEnd)
+        return std::nullopt;
+    return head;
+}
+
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd) : fd_(fd) {}
+    ~FileDescriptor()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    int get() const { return fd_; }
+
+private:
+    int fd_;
+};
+
+} // namespace
+
+BoxHead boxHeadOf(std::string_view text)
+{
+    return *scanHead(text, true);
+}
+
+BoxHead readBoxHead(const std::filesystem::path& file)
+{
+    FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
+    if (fd.get() < 0)
+        throw FileError(file, std::error_code(errno, std::generic_category()));
+
+    // Most captions sit in the first few hundred bytes; a long first paragraph makes
+    // the buffer grow geometrically, so rescanning stays linear overall.
+    std::string buffer;
+    std::size_t chunk = 4096;
+    for (;;) {
+        const std::size_t used = buffer.size();
+        buffer.resize(used + chunk);
+        const ssize_t got = ::read(fd.get(), buffer.data() + used, chunk);
+        if (got < 0) {
+            if (errno == EINTR) {
+                buffer.resize(used);
+                continue;
+            }
+            throw FileError(file, std::error_code(errno, std::generic_category()));
+        }
+        buffer.resize(used + static_cast<std::size_t>(got));
+        const bool atEnd = got == 0;
+        if (auto head = scanHead(buffer, atEnd))
+            return *head;
+        chunk = std::min<std::size_t>(chunk * 2, 1 << 20);
+    }
+}
+
+} // namespace zadariv
