@@ -382,6 +382,12 @@ std::string formatInteger(std::int32_t value) { return std::to_string(value); }
 
 std::string cannotWriteMessage(const std::filesystem::path& file) { return file.string() + " に書き込めません"; }
 
+void writeSettingsFile(const std::filesystem::path& file, std::string_view bytes)
+{
+    if (!replaceFile(file, bytes))
+        throw FileError(file, cannotWriteMessage(file));
+}
+
 IniFile::IniFile(const std::filesystem::path& file)
     : path_(resolveInFolder(file.parent_path(), file.filename().string()))
 {
@@ -467,8 +473,7 @@ void IniFile::changed()
 
 void IniFile::store()
 {
-    if (!replaceFile(path_, document_.serialize()))
-        throw FileError(path_, cannotWriteMessage(path_));
+    writeSettingsFile(path_, document_.serialize());
     exists_ = true;
     dirty_ = false;
 }

@@ -150,4 +150,9 @@ private:
 // The message of a refused write, with the path as the file system names it.
 std::string cannotWriteMessage(const std::filesystem::path& file);
 
+// Replaces a settings file's whole content the way IniFile stores (temporary file in the
+// same folder, permissions kept, protected files refused); throws FileError with
+// cannotWriteMessage(file).
+void writeSettingsFile(const std::filesystem::path& file, std::string_view bytes);
+
 } // namespace zadariv
