@@ -1,10 +1,10 @@
 #include "store/ini_file.h"
 
+#include "store/box_files.h"
 #include "store/cp932.h"
 #include "store/file_error.h"
 #include "store/file_names.h"
 
-#include <atomic>
 #include <cerrno>
 #include <charconv>
 
@@ -111,83 +111,6 @@ std::optional<std::string> readWholeFile(const std::filesystem::path& file)
     }
     ::close(fd);
     return bytes;
-}
-
-bool writeAll(int fd, std::string_view bytes)
-{
-    while (!bytes.empty()) {
-        const ssize_t count = ::write(fd, bytes.data(), bytes.size());
-        if (count < 0 && errno == EINTR)
-            continue;
-        if (count <= 0)
-            return false;
-        bytes.remove_prefix(static_cast<std::size_t>(count));
-    }
-    return true;
-}
-
-std::filesystem::path temporarySibling(const std::filesystem::path& target)
-{
-    static std::atomic<unsigned> counter{0};
-    return target.parent_path()
-           / ("." + target.filename().string() + "." + std::to_string(::getpid()) + "."
-              + std::to_string(counter++) + ".tmp");
-}
-
-// Replaces target with bytes through a temporary file in the same folder: readers see
-// the old file or the new one, never a part. False when any step fails (nothing left
-// behind then).
-bool replaceFile(const std::filesystem::path& file, std::string_view bytes)
-{
-    // A link stays a link: the file it points to is replaced.
-    std::error_code error;
-    std::filesystem::path target = file;
-    if (std::filesystem::is_symlink(file, error)) {
-        target = std::filesystem::weakly_canonical(file, error);
-        if (error)
-            return false;
-    }
-    struct stat old {};
-    const bool hadFile = ::stat(target.c_str(), &old) == 0;
-    if (hadFile && !S_ISREG(old.st_mode))
-        return false;
-    // No write permission bit at all marks a protected file, also for root.
-    if (hadFile && ((old.st_mode & 0222) == 0 || ::access(target.c_str(), W_OK) != 0))
-        return false;
-
-    std::filesystem::path temporary;
-    int fd = -1;
-    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temporary = temporarySibling(target);
-        fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST)
-            return false;
-    }
-    if (fd < 0)
-        return false;
-
-    bool ok = writeAll(fd, bytes);
-    if (ok && hadFile) {
-        ok = ::fchmod(fd, old.st_mode & 07777) == 0;
-        // Only root can give the file back to its owner; others own it already.
-        if (ok && (old.st_uid != ::geteuid() || old.st_gid != ::getegid()) && ::fchown(fd, old.st_uid, old.st_gid) != 0) {
-            // Not root: the file stays ours, as any new file would.
-        }
-    }
-    ok = ok && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    ok = ok && ::rename(temporary.c_str(), target.c_str()) == 0;
-    if (!ok) {
-        ::unlink(temporary.c_str());
-        return false;
-    }
-    const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : ".";
-    const int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folderFd >= 0) {
-        ::fsync(folderFd);
-        ::close(folderFd);
-    }
-    return true;
 }
 
 } // namespace
@@ -384,8 +307,11 @@ std::string cannotWriteMessage(const std::filesystem::path& file) { return file.
 
 void writeSettingsFile(const std::filesystem::path& file, std::string_view bytes)
 {
-    if (!replaceFile(file, bytes))
+    try {
+        writeFileAtomically(file, bytes);
+    } catch (const FileError&) {
         throw FileError(file, cannotWriteMessage(file));
+    }
 }
 
 IniFile::IniFile(const std::filesystem::path& file)
