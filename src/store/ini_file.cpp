@@ -31,21 +31,16 @@ char asciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 
 
 // Names may hold double-byte characters whose trail byte looks like an ASCII letter
 // (0x95 0x5C, 0x83 0x41): only letters outside double-byte characters are folded.
-bool namesEqual(std::string_view a, std::string_view b)
+std::string foldedName(std::string_view name)
 {
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size();) {
-        const std::size_t length = cp932::characterLength(a, i);
-        if (length == 2) {
-            if (a[i] != b[i] || a[i + 1] != b[i + 1])
-                return false;
-        } else if (asciiLower(a[i]) != asciiLower(b[i])) {
-            return false;
-        }
+    std::string folded(name);
+    for (std::size_t i = 0; i < folded.size();) {
+        const std::size_t length = cp932::characterLength(folded, i);
+        if (length == 1)
+            folded[i] = asciiLower(folded[i]);
         i += length;
     }
-    return true;
+    return folded;
 }
 
 // The section name of a `[name]` line, or nothing for any other line.
@@ -122,9 +117,11 @@ IniDocument::Line::Line(std::string lineText, std::string lineEnd) : text(std::m
     if (const auto section = sectionName(text)) {
         kind = Kind::Section;
         name = *section;
+        folded = foldedName(name);
     } else if (const auto key = keyName(text)) {
         kind = Kind::Key;
         name = *key;
+        folded = foldedName(name);
     }
 }
 
@@ -156,8 +153,9 @@ std::string IniDocument::serialize() const
 
 std::optional<IniDocument::Span> IniDocument::findSection(std::string_view section, std::size_t from) const
 {
+    const std::string wanted = foldedName(section);
     for (std::size_t i = from; i < lines_.size(); ++i) {
-        if (lines_[i].kind != Kind::Section || !namesEqual(lines_[i].name, section))
+        if (lines_[i].kind != Kind::Section || lines_[i].folded != wanted)
             continue;
         std::size_t end = i + 1;
         while (end < lines_.size() && lines_[end].kind != Kind::Section)
@@ -169,8 +167,9 @@ std::optional<IniDocument::Span> IniDocument::findSection(std::string_view secti
 
 std::optional<std::size_t> IniDocument::findKey(const Span& span, std::string_view key) const
 {
+    const std::string wanted = foldedName(key);
     for (std::size_t i = span.header + 1; i < span.end; ++i) {
-        if (lines_[i].kind == Kind::Key && namesEqual(lines_[i].name, key))
+        if (lines_[i].kind == Kind::Key && lines_[i].folded == wanted)
             return i;
     }
     return std::nullopt;

@@ -51,7 +51,8 @@ private:
         std::string text;  // without its line end
         std::string end;   // "\r\n", "\n", "\r" or "" for an unterminated last line
         Kind kind = Kind::Other;
-        std::string name;  // section or key name, trimmed
+        std::string name;    // section or key name, trimmed
+        std::string folded;  // name for comparing without regard to case
 
         Line(std::string text, std::string end);
     };
