@@ -1,0 +1,84 @@
+#include "grid/cell_look.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace zadariv {
+
+CellLook cellLook(const CellModel& model, int column, int row, CellDrawState state, bool gridHasFocus)
+{
+    CellLook look;
+    const CellRecord* record = model.findRecord(column, row);
+    if (record) {
+        look.weight = record->weight;
+        look.fontIndex = record->fontIndex;
+    }
+    look.alignment = state.onlyFixed() ? model.fixedAlignment() : model.alignment();
+    look.textColour = model.fontColour();
+    look.bevel = state.onlyFixed();
+
+    if (!record && state.onlyFixed()) {
+        look.background = model.fixedColour();
+    } else if (state.selected && (gridHasFocus || model.focusDraw())
+               && (model.drawFocusSelected() || !state.focused)) {
+        look.background = grid_colour::highlight;
+        look.textColour = grid_colour::highlightText;
+    } else if (record) {
+        look.alignment = record->alignment;
+        look.background = record->background;
+        look.frame = record->frame;
+        look.frameBrushStyle = record->frameBrushStyle;
+        look.frameColour = record->frameColour;
+        look.textColour = record->textColour;
+    } else {
+        look.background = state.fixed ? model.fixedColour() : model.gridColour();
+    }
+    return look;
+}
+
+int textLeft(CellAlignment alignment, int left, int right, int textWidth)
+{
+    switch (alignment) {
+    case CellAlignment::Right:
+        return right - textWidth - 2;
+    case CellAlignment::Centre:
+        return left + (right - left - textWidth) / 2;
+    case CellAlignment::Left:
+        break;
+    }
+    return left + 2;
+}
+
+namespace {
+
+double relativeLuminance(std::uint32_t colour)
+{
+    const auto channel = [](std::uint32_t value) {
+        const double c = static_cast<double>(value & 0xFF) / 255.0;
+        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(colour) + 0.7152 * channel(colour >> 8) + 0.0722 * channel(colour >> 16);
+}
+
+} // namespace
+
+double contrastRatio(std::uint32_t a, std::uint32_t b)
+{
+    const double la = relativeLuminance(a);
+    const double lb = relativeLuminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+std::uint32_t legibleTextColour(std::uint32_t text, std::uint32_t background)
+{
+    // 4.5:1 is the usual floor for body text. When it is missed, the better of black and
+    // white is at least 4.58:1 on any background, so the fallback always reads.
+    constexpr double enough = 4.5;
+    if (contrastRatio(text, background) >= enough)
+        return text;
+    constexpr std::uint32_t black = 0x000000;
+    constexpr std::uint32_t white = 0xFFFFFF;
+    return contrastRatio(black, background) >= contrastRatio(white, background) ? black : white;
+}
+
+} // namespace zadariv

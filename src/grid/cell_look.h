@@ -1,0 +1,41 @@
+#pragma once
+// How one cell is painted, decided without a widget: which background, text colour,
+// alignment, weight and font, whether it gets a frame and the raised header bevel.
+
+#include "grid/cell_model.h"
+
+namespace zadariv {
+
+struct CellDrawState {
+    bool selected = false;
+    // The current cell while the grid has the input focus.
+    bool focused = false;
+    bool fixed = false;
+
+    bool onlyFixed() const { return fixed && !selected && !focused; }
+};
+
+struct CellLook {
+    std::uint32_t background = 0;
+    std::uint32_t textColour = 0;
+    CellAlignment alignment = CellAlignment::Left;
+    int weight = 1;
+    int fontIndex = -1;
+    bool frame = false;
+    FrameBrushStyle frameBrushStyle = FrameBrushStyle::Clear;
+    std::uint32_t frameColour = 0;
+    bool bevel = false;
+};
+
+CellLook cellLook(const CellModel& model, int column, int row, CellDrawState state, bool gridHasFocus);
+
+// Left edge of the text inside [left, right): two pixels in from the aligned side, or
+// centred (the half rounded toward zero, so a text wider than the cell starts left of it).
+int textLeft(CellAlignment alignment, int left, int right, int textWidth);
+
+// A text colour that stays readable on background, both plain 0x00BBGGRR values: text
+// itself when the two contrast well enough, else black or white, whichever contrasts more.
+std::uint32_t legibleTextColour(std::uint32_t text, std::uint32_t background);
+double contrastRatio(std::uint32_t a, std::uint32_t b);
+
+} // namespace zadariv

@@ -1,0 +1,65 @@
+#include "grid/grid_sizing.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace zadariv {
+
+void sizeForOpening(CellModel& model, int fontHeight, int gridWidth)
+{
+    // The default width resets every column, the header column too, so it goes first.
+    model.setDefaultColumnWidth((gridWidth - 3 * fontHeight) / 6);
+    model.setColumnWidth(0, 3 * fontHeight);
+    model.setDefaultRowHeight(fontHeight);
+}
+
+void sizeForSelection(CellModel& model, int fontHeight)
+{
+    model.setDefaultRowHeight(fontHeight + 3);
+}
+
+void sizeForFontChange(CellModel& model, int fontHeight)
+{
+    model.setDefaultRowHeight(fontHeight + 3);
+    model.setColumnWidth(0, 3 * fontHeight);
+}
+
+int rowCountForHighestRow(int highestRow)
+{
+    return std::min(2 * highestRow + 50, maxGridRows);
+}
+
+std::string columnHeaderText(int column, std::string_view name)
+{
+    std::string text = " ";
+    if (name.empty())
+        text += static_cast<char>('A' + column - 1);
+    else
+        text += name;
+    return text;
+}
+
+void setColumnHeader(CellModel& model, int column, std::string_view name)
+{
+    model.setText(column, 0, columnHeaderText(column, name));
+    // Also back to normal weight, so a name from the previous document box leaves no trace.
+    model.setWeight(column, 0, name.empty() ? 1 : 2);
+    model.setTextColour(column, 0, grid_colour::windowText);
+}
+
+std::string rowHeaderText(int row)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, " %03d", row);
+    return text;
+}
+
+void labelRowHeaders(CellModel& model)
+{
+    for (int row = model.fixedRows(); row < model.rowCount(); ++row) {
+        model.setText(0, row, rowHeaderText(row));
+        model.setTextColour(0, row, grid_colour::windowText);
+    }
+}
+
+} // namespace zadariv
