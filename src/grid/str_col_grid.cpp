@@ -468,7 +468,8 @@ void TStrColGrid::mousePressEvent(QMouseEvent* event)
         if (const auto edge = sizingEdge(position, kind)) {
             sizing_ = kind;
             sizingIndex_ = edge->index;
-            sizingStart_ = edge->start;
+            // Keep the edge where it was grabbed: the size follows the pointer's travel.
+            sizingStart_ = (kind == Sizing::Column ? position.x() : position.y()) - edge->size;
             return;
         }
     }
@@ -523,7 +524,7 @@ void TStrColGrid::mouseReleaseEvent(QMouseEvent* event)
 {
     sizing_ = Sizing::None;
     selecting_ = false;
-    QAbstractScrollArea::mouseReleaseEvent(event);
+    event->accept();
 }
 
 } // namespace zadariv

@@ -116,7 +116,7 @@ private:
 
     Sizing sizing_ = Sizing::None;
     int sizingIndex_ = 0;
-    int sizingStart_ = 0;
+    int sizingStart_ = 0; // pointer position less the size at the press
     bool selecting_ = false;
     bool sizingCursor_ = false;
     bool syncingScrollBars_ = false;
