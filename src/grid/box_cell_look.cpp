@@ -2,7 +2,7 @@
 
 namespace zadariv {
 
-std::uint32_t ageColour(double ageDays)
+Colour ageColour(double ageDays)
 {
     // Changed since today's midnight: the "today" band. Measured strictly from the
     // midnight, a box written a minute ago would count as older than one written at
@@ -18,7 +18,7 @@ std::uint32_t ageColour(double ageDays)
     return 0xF0FFFF;
 }
 
-std::optional<std::uint32_t> markColour(char mark, const UserColours& userColours)
+std::optional<Colour> markColour(char mark, const UserColours& userColours)
 {
     switch (mark) {
     case 'R': return 0x0000FF;
@@ -50,15 +50,15 @@ BoxCellLook boxCellLook(const BoxFileFacts& facts, double todayStart, const User
         return look;
     if (!facts.readable) {
         look.text = "I/O ERR";
-        look.background = ioErrorBackground;
+        look.background = colours::red;
         return look;
     }
-    look.text = facts.caption;
+    look.text = facts.head.caption;
     look.background = ageColour(todayStart - facts.modifiedDay);
     if (facts.protectedBox)
-        look.textColour = protectedTextColour;
-    if (facts.mark)
-        if (const auto colour = markColour(*facts.mark, userColours))
+        look.textColour = colours::darkRed;
+    if (facts.head.mark)
+        if (const auto colour = markColour(*facts.head.mark, userColours))
             look.background = *colour;
     return look;
 }

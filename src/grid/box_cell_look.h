@@ -4,6 +4,7 @@
 // rules are tested without files or a window.
 
 #include "grid/cell_model.h"
+#include "store/box_head.h"
 
 #include <array>
 #include <cstdint>
@@ -13,15 +14,13 @@
 namespace zadariv {
 
 // Colours the marks !1 to !9, !a, !b and !c stand for, in that order.
-using UserColours = std::array<std::uint32_t, 12>;
+using UserColours = std::array<Colour, 12>;
 
 struct BoxFileFacts {
     bool exists = false;
     // False when the file could not be read (its head or its attributes).
     bool readable = true;
-    std::string caption; // code page 932
-    // The character after "!" on the first non-empty line, when that line has one.
-    std::optional<char> mark;
+    BoxHead head;
     bool protectedBox = false;
     // Local date and time as days, with the fraction of the day: the same scale as
     // the reference day in boxCellLook.
@@ -30,19 +29,16 @@ struct BoxFileFacts {
 
 struct BoxCellLook {
     std::string text;
-    std::uint32_t background = 0xFFFFFF;
+    Colour background = colours::white;
     // Only a protected box changes the cell's text colour.
-    std::optional<std::uint32_t> textColour;
+    std::optional<Colour> textColour;
 };
-
-inline constexpr std::uint32_t protectedTextColour = 0x000080;
-inline constexpr std::uint32_t ioErrorBackground = 0x0000FF;
 
 // ageDays: today's midnight minus the modification time, in days (negative for a
 // change made after today's midnight).
-std::uint32_t ageColour(double ageDays);
+Colour ageColour(double ageDays);
 // The background a mark selects; nullopt leaves the age colour.
-std::optional<std::uint32_t> markColour(char mark, const UserColours& userColours);
+std::optional<Colour> markColour(char mark, const UserColours& userColours);
 
 // todayStart: today's midnight on the scale of BoxFileFacts::modifiedDay.
 BoxCellLook boxCellLook(const BoxFileFacts& facts, double todayStart, const UserColours& userColours);

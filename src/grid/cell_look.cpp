@@ -21,8 +21,8 @@ CellLook cellLook(const CellModel& model, int column, int row, CellDrawState sta
         look.background = model.fixedColour();
     } else if (state.selected && (gridHasFocus || model.focusDraw())
                && (model.drawFocusSelected() || !state.focused)) {
-        look.background = grid_colour::highlight;
-        look.textColour = grid_colour::highlightText;
+        look.background = colours::highlight;
+        look.textColour = colours::highlightText;
     } else if (record) {
         look.alignment = record->alignment;
         look.background = record->background;
@@ -51,9 +51,9 @@ int textLeft(CellAlignment alignment, int left, int right, int textWidth)
 
 namespace {
 
-double relativeLuminance(std::uint32_t colour)
+double relativeLuminance(Colour colour)
 {
-    const auto channel = [](std::uint32_t value) {
+    const auto channel = [](Colour value) {
         const double c = static_cast<double>(value & 0xFF) / 255.0;
         return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
     };
@@ -62,22 +62,22 @@ double relativeLuminance(std::uint32_t colour)
 
 } // namespace
 
-double contrastRatio(std::uint32_t a, std::uint32_t b)
+double contrastRatio(Colour a, Colour b)
 {
     const double la = relativeLuminance(a);
     const double lb = relativeLuminance(b);
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
-std::uint32_t legibleTextColour(std::uint32_t text, std::uint32_t background)
+Colour legibleTextColour(Colour text, Colour background)
 {
     // 4.5:1 is the usual floor for body text. When it is missed, the better of black and
     // white is at least 4.58:1 on any background, so the fallback always reads.
     constexpr double enough = 4.5;
     if (contrastRatio(text, background) >= enough)
         return text;
-    constexpr std::uint32_t black = 0x000000;
-    constexpr std::uint32_t white = 0xFFFFFF;
+    constexpr Colour black = 0x000000;
+    constexpr Colour white = 0xFFFFFF;
     return contrastRatio(black, background) >= contrastRatio(white, background) ? black : white;
 }
 

@@ -16,14 +16,14 @@ struct CellDrawState {
 };
 
 struct CellLook {
-    std::uint32_t background = 0;
-    std::uint32_t textColour = 0;
+    Colour background = 0;
+    Colour textColour = 0;
     CellAlignment alignment = CellAlignment::Left;
     int weight = 1;
     int fontIndex = -1;
     bool frame = false;
     FrameBrushStyle frameBrushStyle = FrameBrushStyle::Clear;
-    std::uint32_t frameColour = 0;
+    Colour frameColour = 0;
     bool bevel = false;
 };
 
@@ -33,9 +33,10 @@ CellLook cellLook(const CellModel& model, int column, int row, CellDrawState sta
 // centred (the half rounded toward zero, so a text wider than the cell starts left of it).
 int textLeft(CellAlignment alignment, int left, int right, int textWidth);
 
-// A text colour that stays readable on background, both plain 0x00BBGGRR values: text
+// A text colour that stays readable on background, both plain 0x00BBGGRR values (no
+// desktop colours): text
 // itself when the two contrast well enough, else black or white, whichever contrasts more.
-std::uint32_t legibleTextColour(std::uint32_t text, std::uint32_t background);
-double contrastRatio(std::uint32_t a, std::uint32_t b);
+Colour legibleTextColour(Colour text, Colour background);
+double contrastRatio(Colour a, Colour b);
 
 } // namespace zadariv

@@ -75,19 +75,19 @@ void CellModel::setDrawFocusSelected(bool on)
     notifyLayout();
 }
 
-void CellModel::setGridColour(std::uint32_t colour)
+void CellModel::setGridColour(Colour colour)
 {
     gridColour_ = colour;
     notifyLayout();
 }
 
-void CellModel::setFixedColour(std::uint32_t colour)
+void CellModel::setFixedColour(Colour colour)
 {
     fixedColour_ = colour;
     notifyLayout();
 }
 
-void CellModel::setFontColour(std::uint32_t colour)
+void CellModel::setFontColour(Colour colour)
 {
     fontColour_ = colour;
     notifyLayout();
@@ -144,13 +144,13 @@ void CellModel::clearRecords()
     notifyLayout();
 }
 
-std::uint32_t CellModel::textColour(int column, int row) const
+Colour CellModel::textColour(int column, int row) const
 {
     const CellRecord* record = findRecord(column, row);
     return record ? record->textColour : fontColour_;
 }
 
-void CellModel::setTextColour(int column, int row, std::uint32_t colour)
+void CellModel::setTextColour(int column, int row, Colour colour)
 {
     recordFor(column, row).textColour = colour;
     notifyCell(column, row);
@@ -168,13 +168,13 @@ void CellModel::setWeight(int column, int row, int weight)
     notifyCell(column, row);
 }
 
-std::uint32_t CellModel::background(int column, int row) const
+Colour CellModel::background(int column, int row) const
 {
     const CellRecord* record = findRecord(column, row);
     return record ? record->background : gridColour_;
 }
 
-void CellModel::setBackground(int column, int row, std::uint32_t colour)
+void CellModel::setBackground(int column, int row, Colour colour)
 {
     recordFor(column, row).background = colour;
     notifyCell(column, row);
@@ -186,7 +186,7 @@ void CellModel::setCellAlignment(int column, int row, CellAlignment alignment)
     notifyCell(column, row);
 }
 
-void CellModel::setFrame(int column, int row, bool on, FrameBrushStyle style, std::uint32_t colour)
+void CellModel::setFrame(int column, int row, bool on, FrameBrushStyle style, Colour colour)
 {
     CellRecord& record = recordFor(column, row);
     record.frame = on;

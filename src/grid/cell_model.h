@@ -4,8 +4,10 @@
 // widths and row heights. TStrColGrid paints this model; the main window and the box
 // operations change it.
 //
-// Colours are 0x00BBGGRR values; a value with the top bit set stands for a desktop
-// colour (0x80000000 + n) and is resolved only when painting, so a theme change shows.
+// Desktop colours (0x80000000 + n) are kept as such and resolved only when painting,
+// so a theme change shows at once.
+
+#include "store/colour.h"
 
 #include <cstdint>
 #include <stdexcept>
@@ -13,19 +15,6 @@
 #include <vector>
 
 namespace zadariv {
-
-namespace grid_colour {
-inline constexpr std::uint32_t systemFlag = 0x80000000;
-inline constexpr std::uint32_t window = 0x80000005;
-inline constexpr std::uint32_t windowText = 0x80000008;
-inline constexpr std::uint32_t highlight = 0x8000000D;
-inline constexpr std::uint32_t highlightText = 0x8000000E;
-inline constexpr std::uint32_t buttonFace = 0x8000000F;
-inline constexpr std::uint32_t grayText = 0x80000011;
-inline constexpr std::uint32_t buttonHighlight = 0x80000014;
-
-constexpr bool isSystem(std::uint32_t colour) { return (colour & systemFlag) != 0; }
-} // namespace grid_colour
 
 // Raised for any position outside the grid; the message is shown to the user as is.
 class GridRangeError : public std::out_of_range {
@@ -42,13 +31,13 @@ struct CellRecord {
     std::int32_t column = 0;
     std::int32_t row = 0;
     CellAlignment alignment = CellAlignment::Left;
-    std::uint32_t textColour = 0;
+    Colour textColour = 0;
     // How many times the text is drawn, each one pixel further right: 2 reads as bold.
     std::int32_t weight = 1;
-    std::uint32_t background = 0;
+    Colour background = 0;
     bool frame = false;
     FrameBrushStyle frameBrushStyle = FrameBrushStyle::Clear;
-    std::uint32_t frameColour = 0;
+    Colour frameColour = 0;
     // Index into the grid's font list; -1 is the grid's own font.
     std::int32_t fontIndex = -1;
 };
@@ -64,6 +53,9 @@ public:
 
 class CellModel {
 public:
+    // The desktop's button face, the header cells' colour unless set otherwise.
+    static constexpr Colour buttonFace = 0x8000000F;
+
     CellModel(int columnCount, int rowCount);
 
     void setObserver(CellModelObserver* observer) { observer_ = observer; }
@@ -99,23 +91,23 @@ public:
     // grid has the focus.
     bool drawFocusSelected() const { return drawFocusSelected_; }
     void setDrawFocusSelected(bool on);
-    std::uint32_t gridColour() const { return gridColour_; }
-    void setGridColour(std::uint32_t colour);
-    std::uint32_t fixedColour() const { return fixedColour_; }
-    void setFixedColour(std::uint32_t colour);
-    std::uint32_t fontColour() const { return fontColour_; }
-    void setFontColour(std::uint32_t colour);
+    Colour gridColour() const { return gridColour_; }
+    void setGridColour(Colour colour);
+    Colour fixedColour() const { return fixedColour_; }
+    void setFixedColour(Colour colour);
+    Colour fontColour() const { return fontColour_; }
+    void setFontColour(Colour colour);
 
     // Per-cell attributes. Every one checks the position first (GridRangeError); the
     // setters create the cell's record when it has none.
-    std::uint32_t textColour(int column, int row) const;
-    void setTextColour(int column, int row, std::uint32_t colour);
+    Colour textColour(int column, int row) const;
+    void setTextColour(int column, int row, Colour colour);
     int weight(int column, int row) const;
     void setWeight(int column, int row, int weight);
-    std::uint32_t background(int column, int row) const;
-    void setBackground(int column, int row, std::uint32_t colour);
+    Colour background(int column, int row) const;
+    void setBackground(int column, int row, Colour colour);
     void setCellAlignment(int column, int row, CellAlignment alignment);
-    void setFrame(int column, int row, bool on, FrameBrushStyle style, std::uint32_t colour);
+    void setFrame(int column, int row, bool on, FrameBrushStyle style, Colour colour);
     void setFontIndex(int column, int row, int fontIndex);
 
     // The cell's record or nullptr; never creates one.
@@ -157,9 +149,9 @@ private:
     CellAlignment fixedAlignment_ = CellAlignment::Left;
     bool focusDraw_ = true;
     bool drawFocusSelected_ = false;
-    std::uint32_t gridColour_ = grid_colour::window;
-    std::uint32_t fixedColour_ = grid_colour::buttonFace;
-    std::uint32_t fontColour_ = grid_colour::windowText;
+    Colour gridColour_ = colours::windowBackground;
+    Colour fixedColour_ = buttonFace;
+    Colour fontColour_ = colours::windowText;
 
     int defaultColumnWidth_ = 64;
     int defaultRowHeight_ = 24;

@@ -44,7 +44,7 @@ void setColumnHeader(CellModel& model, int column, std::string_view name)
     model.setText(column, 0, columnHeaderText(column, name));
     // Also back to normal weight, so a name from the previous document box leaves no trace.
     model.setWeight(column, 0, name.empty() ? 1 : 2);
-    model.setTextColour(column, 0, grid_colour::windowText);
+    model.setTextColour(column, 0, colours::windowText);
 }
 
 std::string rowHeaderText(int row)
@@ -58,7 +58,7 @@ void labelRowHeaders(CellModel& model)
 {
     for (int row = model.fixedRows(); row < model.rowCount(); ++row) {
         model.setText(0, row, rowHeaderText(row));
-        model.setTextColour(0, row, grid_colour::windowText);
+        model.setTextColour(0, row, colours::windowText);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "grid/cell_look.h"
 #include "grid/system_colours.h"
+#include "store/cp932_codec.h"
 
 #include <QFontMetrics>
 #include <QKeyEvent>
@@ -11,12 +12,8 @@
 #include <QStyle>
 #include <QStyleOptionFocusRect>
 
-#include <iconv.h>
-
 #include <algorithm>
 #include <cstdlib>
-#include <cstring>
-#include <string>
 
 namespace zadariv {
 
@@ -24,34 +21,6 @@ namespace {
 
 // How close to a column or row edge a press starts sizing it.
 constexpr int sizingReach = 3;
-
-QString displayText(const std::string& bytes)
-{
-    iconv_t converter = iconv_open("UTF-16LE", "WINDOWS-31J");
-    if (converter == reinterpret_cast<iconv_t>(-1))
-        return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
-    std::u16string out(bytes.size() * 2 + 2, u'\0');
-    char* in = const_cast<char*>(bytes.data());
-    std::size_t inLeft = bytes.size();
-    char* outPtr = reinterpret_cast<char*>(out.data());
-    std::size_t outLeft = out.size() * sizeof(char16_t);
-    while (inLeft > 0) {
-        if (iconv(converter, &in, &inLeft, &outPtr, &outLeft) != static_cast<std::size_t>(-1))
-            break;
-        // A byte that does not decode shows as the replacement mark and is skipped.
-        if (outLeft < sizeof(char16_t))
-            break;
-        const char16_t replacement = u'\uFFFD';
-        std::memcpy(outPtr, &replacement, sizeof replacement);
-        outPtr += sizeof replacement;
-        outLeft -= sizeof replacement;
-        ++in;
-        --inLeft;
-    }
-    iconv_close(converter);
-    const auto units = (out.size() * sizeof(char16_t) - outLeft) / sizeof(char16_t);
-    return QString::fromUtf16(out.data(), static_cast<qsizetype>(units));
-}
 
 Qt::BrushStyle qtBrushStyle(FrameBrushStyle style)
 {
@@ -356,17 +325,17 @@ void TStrColGrid::paintCell(QPainter& painter, int column, int row, const QRect&
     const std::string& bytes = model_.text(column, row);
     if (!bytes.empty()) {
         const QFont& cellFont = look.fontIndex >= 0 && look.fontIndex < fonts_.size() ? fonts_[look.fontIndex] : font();
-        std::uint32_t text = resolvedValue(look.textColour, pal);
+        Colour text = resolvedValue(look.textColour, pal);
         // A colour the theme supplies was chosen for the theme's own backgrounds, not
         // for the fixed box colours (light age bands, saturated marks): on a dark theme
         // its light text would vanish on an age band. Such a text colour gives way to
         // black or white by the background's luminance. Colours the program chose
         // itself (dark red for protection, blue for the current box) are kept.
-        if (grid_colour::isSystem(look.textColour))
+        if (isSystemColour(look.textColour))
             text = legibleTextColour(text, resolvedValue(look.background, pal));
         painter.setFont(cellFont);
         painter.setPen(resolveColour(text, pal));
-        const QString shown = displayText(bytes);
+        const QString shown = cp932::decode(bytes);
         const QFontMetrics metrics(cellFont);
         const int x = textLeft(look.alignment, rect.left(), rect.left() + rect.width(), metrics.horizontalAdvance(shown));
         const int baseline = rect.top() + 2 + metrics.ascent();
@@ -383,7 +352,7 @@ void TStrColGrid::paintCell(QPainter& painter, int column, int row, const QRect&
         style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
     }
     if (look.bevel) {
-        const QColor light = resolveColour(grid_colour::buttonHighlight, pal);
+        const QColor light = resolveColour(colours::buttonHighlight, pal);
         const QColor shadow(0x80, 0x80, 0x80);
         painter.fillRect(QRect(rect.left(), rect.top(), rect.width(), 1), light);
         painter.fillRect(QRect(rect.left(), rect.top(), 1, rect.height()), light);

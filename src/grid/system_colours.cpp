@@ -51,19 +51,19 @@ QColor themeColour(unsigned index, const QPalette& palette)
 
 } // namespace
 
-QColor resolveColour(std::uint32_t colour, const QPalette& palette)
+QColor resolveColour(Colour colour, const QPalette& palette)
 {
-    if (colour & 0x80000000u)
-        return themeColour(colour & 0xFFu, palette);
+    if (isSystemColour(colour))
+        return themeColour(systemColourIndex(colour), palette);
     return QColor(static_cast<int>(colour & 0xFF), static_cast<int>((colour >> 8) & 0xFF),
                   static_cast<int>((colour >> 16) & 0xFF));
 }
 
-std::uint32_t resolvedValue(std::uint32_t colour, const QPalette& palette)
+Colour resolvedValue(Colour colour, const QPalette& palette)
 {
     const QColor c = resolveColour(colour, palette);
-    return static_cast<std::uint32_t>(c.red()) | (static_cast<std::uint32_t>(c.green()) << 8)
-           | (static_cast<std::uint32_t>(c.blue()) << 16);
+    return static_cast<Colour>(c.red()) | (static_cast<Colour>(c.green()) << 8)
+           | (static_cast<Colour>(c.blue()) << 16);
 }
 
 } // namespace zadariv

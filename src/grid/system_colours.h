@@ -5,12 +5,14 @@
 #include <QColor>
 #include <QPalette>
 
+#include "store/colour.h"
+
 #include <cstdint>
 
 namespace zadariv {
 
-QColor resolveColour(std::uint32_t colour, const QPalette& palette);
+QColor resolveColour(Colour colour, const QPalette& palette);
 // The same as a plain 0x00BBGGRR value.
-std::uint32_t resolvedValue(std::uint32_t colour, const QPalette& palette);
+Colour resolvedValue(Colour colour, const QPalette& palette);
 
 } // namespace zadariv

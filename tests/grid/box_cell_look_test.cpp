@@ -20,8 +20,8 @@ BoxFileFacts box(double ageDays, std::optional<char> mark = std::nullopt, bool p
 {
     BoxFileFacts facts;
     facts.exists = true;
-    facts.caption = "caption";
-    facts.mark = mark;
+    facts.head.caption = "caption";
+    facts.head.mark = mark;
     facts.protectedBox = protectedBox;
     facts.modifiedDay = today - ageDays;
     return facts;
@@ -92,7 +92,7 @@ TEST(BoxCellLook, MissingAndUnreadableBoxes)
 {
     BoxFileFacts missing;
     missing.exists = false;
-    missing.caption = "stale";
+    missing.head.caption = "stale";
     const BoxCellLook none = boxCellLook(missing, today, someUserColours());
     EXPECT_EQ(none.text, "");
     EXPECT_EQ(none.background, 0xFFFFFFu);

@@ -9,8 +9,8 @@ CellModel boxGrid()
 {
     CellModel model(27, 100);
     model.setGridColour(0xFFFFFF);
-    model.setFixedColour(grid_colour::buttonFace);
-    model.setFontColour(grid_colour::windowText);
+    model.setFixedColour(CellModel::buttonFace);
+    model.setFontColour(colours::windowText);
     return model;
 }
 
@@ -19,18 +19,18 @@ TEST(CellLook, PlainCellsAndHeaders)
     CellModel model = boxGrid();
     const CellLook plain = cellLook(model, 3, 3, {}, false);
     EXPECT_EQ(plain.background, 0xFFFFFFu);
-    EXPECT_EQ(plain.textColour, grid_colour::windowText);
+    EXPECT_EQ(plain.textColour, colours::windowText);
     EXPECT_FALSE(plain.bevel);
 
     const CellLook header = cellLook(model, 3, 0, {.fixed = true}, false);
-    EXPECT_EQ(header.background, grid_colour::buttonFace);
+    EXPECT_EQ(header.background, CellModel::buttonFace);
     EXPECT_TRUE(header.bevel);
 
     model.setFixedAlignment(CellAlignment::Centre);
     model.setCellAlignment(0, 5, CellAlignment::Right);
     model.setWeight(0, 5, 2);
     const CellLook labelled = cellLook(model, 0, 5, {.fixed = true}, false);
-    EXPECT_EQ(labelled.background, grid_colour::buttonFace) << "a header record starts on the fixed colour";
+    EXPECT_EQ(labelled.background, CellModel::buttonFace) << "a header record starts on the fixed colour";
     EXPECT_EQ(labelled.alignment, CellAlignment::Right);
     EXPECT_EQ(labelled.weight, 2);
     EXPECT_TRUE(labelled.bevel);
@@ -77,8 +77,8 @@ TEST(CellLook, SelectionHighlightDependsOnFocusFocusDrawAndFocusedCell)
         model.setFocusDraw(c.focusDraw);
         model.setDrawFocusSelected(c.drawFocusSelected);
         const CellLook look = cellLook(model, 2, 2, c.state, c.hasFocus);
-        EXPECT_EQ(look.background, c.highlighted ? grid_colour::highlight : 0x0000FFu);
-        EXPECT_EQ(look.textColour, c.highlighted ? grid_colour::highlightText : grid_colour::windowText);
+        EXPECT_EQ(look.background, c.highlighted ? colours::highlight : 0x0000FFu);
+        EXPECT_EQ(look.textColour, c.highlighted ? colours::highlightText : colours::windowText);
         EXPECT_EQ(look.weight, 2) << "the weight holds also when highlighted";
     }
 }

@@ -184,7 +184,7 @@ TEST(GridHeaders, ColumnAndRowHeaders)
     EXPECT_EQ(model.weight(2, 0), 2);
     EXPECT_EQ(model.text(26, 0), " Z");
     EXPECT_EQ(model.weight(26, 0), 1);
-    EXPECT_EQ(model.textColour(26, 0), grid_colour::windowText);
+    EXPECT_EQ(model.textColour(26, 0), colours::windowText);
 
     // A named column that loses its name on the next opening is no longer bold.
     setColumnHeader(model, 2, "");
@@ -196,7 +196,7 @@ TEST(GridHeaders, ColumnAndRowHeaders)
     EXPECT_EQ(model.text(0, 120), " 120");
     EXPECT_EQ(model.text(0, 999), " 999");
     EXPECT_EQ(model.text(0, 0), "");
-    EXPECT_EQ(model.textColour(0, 999), grid_colour::windowText);
+    EXPECT_EQ(model.textColour(0, 999), colours::windowText);
 }
 
 } // namespace

@@ -14,15 +14,6 @@
 namespace zadariv {
 namespace {
 
-QApplication& application()
-{
-    static int argc = 1;
-    static char name[] = "zadariv_grid_tests";
-    static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-    return app;
-}
-
 // A box grid as the main window sets it up, at fixed sizes so positions are known:
 // header column 48, box columns 60, rows 24, lines 2.
 class GridWidget : public ::testing::Test {
@@ -49,7 +40,6 @@ protected:
 
     QImage image() { return grid.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32); }
 
-    QApplication& app = application(); // before any widget
     TStrColGrid grid{27, 100};
     std::vector<GridCell> asked;
     std::vector<GridCell> pressed;
@@ -238,8 +228,8 @@ TEST_F(GridWidget, ProtectedRedMarkCellDrawsDarkRedOnRed)
 {
     BoxFileFacts facts;
     facts.exists = true;
-    facts.caption = "WWW";
-    facts.mark = 'R';
+    facts.head.caption = "WWW";
+    facts.head.mark = 'R';
     facts.protectedBox = true;
     grid.model().setFocusDraw(false);
     applyBoxCellLook(grid.model(), 3, 2, boxCellLook(facts, 100.0, UserColours{}));
