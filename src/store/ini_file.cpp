@@ -54,7 +54,7 @@ std::optional<std::string_view> sectionName(std::string_view line)
     return trimmed(line.substr(0, close));
 }
 
-// The key of a `key=value` line (nothing for a line without '='), and its value.
+// The key of a `key=value` line; nothing for a line without '='.
 std::optional<std::string_view> keyName(std::string_view line)
 {
     const std::size_t equals = line.find('=');
@@ -80,17 +80,22 @@ std::string limitedValue(std::string_view value)
 
 std::string_view firstLine(std::string_view value) { return value.substr(0, value.find_first_of("\r\n")); }
 
-std::optional<std::string> readWholeFile(const std::filesystem::path& file)
+enum class ReadResult { Read, Missing, Unreadable };
+
+// Missing means there is nothing to lose by creating the file; anything else that
+// cannot be read must not be replaced by a file holding only the keys written.
+ReadResult readWholeFile(const std::filesystem::path& file, std::string& bytes)
 {
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    bytes.clear();
+    // Non-blocking so that a FIFO in the file's place cannot hang the program.
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
-        return std::nullopt;
+        return (errno == ENOENT || errno == ENOTDIR) ? ReadResult::Missing : ReadResult::Unreadable;
     struct stat info {};
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         ::close(fd);
-        return std::nullopt;
+        return ReadResult::Unreadable;
     }
-    std::string bytes;
     char buffer[65536];
     for (;;) {
         const ssize_t count = ::read(fd, buffer, sizeof buffer);
@@ -98,14 +103,15 @@ std::optional<std::string> readWholeFile(const std::filesystem::path& file)
             continue;
         if (count < 0) {
             ::close(fd);
-            return std::nullopt;
+            bytes.clear();
+            return ReadResult::Unreadable;
         }
         if (count == 0)
             break;
         bytes.append(buffer, static_cast<std::size_t>(count));
     }
     ::close(fd);
-    return bytes;
+    return ReadResult::Read;
 }
 
 } // namespace
@@ -321,9 +327,11 @@ IniFile::IniFile(const std::filesystem::path& file)
 
 void IniFile::reload()
 {
-    auto bytes = readWholeFile(path_);
-    exists_ = bytes.has_value();
-    document_ = IniDocument::parse(bytes ? *bytes : std::string());
+    std::string bytes;
+    const ReadResult result = readWholeFile(path_, bytes);
+    exists_ = result == ReadResult::Read;
+    unreadable_ = result == ReadResult::Unreadable;
+    document_ = IniDocument::parse(bytes);
     dirty_ = false;
 }
 
@@ -398,6 +406,8 @@ void IniFile::changed()
 
 void IniFile::store()
 {
+    if (unreadable_)
+        throw FileError(path_, cannotWriteMessage(path_));
     writeSettingsFile(path_, document_.serialize());
     exists_ = true;
     dirty_ = false;

@@ -93,7 +93,8 @@ public:
     const std::filesystem::path& path() const { return path_; }
     // Whether the file existed when last read.
     bool exists() const { return exists_; }
-    // Reads the file again (missing or unreadable: empty).
+    // Reads the file again (missing or unreadable: empty; an unreadable file is never
+    // written over).
     void reload();
 
     std::string readString(std::string_view section, std::string_view key, std::string_view fallback) const;
@@ -144,6 +145,7 @@ private:
     std::filesystem::path path_;
     IniDocument document_;
     bool exists_ = false;
+    bool unreadable_ = false;  // something is there that could not be read: never replace it
     bool inBatch_ = false;
     bool dirty_ = false;
 };

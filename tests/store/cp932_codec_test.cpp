@@ -129,6 +129,8 @@ TEST(Cp932CodecTest, ExtensionsJisFormsAndBackslashTrails)
         {"¢", "\x81\x91", false},
         {"£", "\x81\x92", false},
         {"¬", "\x81\xCA", false},
+        {"¥", "\x5C", false},      // shown as ¥ by Japanese fonts
+        {"‾", "\x7E", false},
         {"～", "\x81\x60", true},   // and the code page's own forms
         {"－", "\x81\x7C", true},
         {"ｱ", "\xB1", true},        // half-width katakana: one byte

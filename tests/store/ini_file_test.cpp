@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -272,6 +273,34 @@ TEST(IniFileTest, RefusedWriteThrowsTheUserMessageAndKeepsTheOldFile)
     EXPECT_EQ(readBytes(dir / "ro.ini"), "[SG]\r\nGuideLine=38\r\n");
     EXPECT_EQ(readOnly.readInteger("SG", "GuideLine", 0), 38) << "memory follows the file after a failure";
     EXPECT_EQ(folderEntries(dir.path()).size(), 2u) << "no temporary file left";
+}
+
+TEST(IniFileTest, WhatCannotBeReadGivesDefaultsAndIsNeverWrittenOver)
+{
+    TempDir dir;
+    std::filesystem::create_directory(dir / "folder.ini");
+    ASSERT_EQ(::mkfifo((dir / "fifo.ini").c_str(), 0644), 0);
+    std::vector<std::filesystem::path> files{dir / "folder.ini", dir / "fifo.ini"};
+    if (::geteuid() != 0) {
+        // Permission bits stop only other users than root.
+        writeBytes(dir / "secret.ini", "[SG]\r\nGuideLine=40\r\n");
+        ::chmod((dir / "secret.ini").c_str(), 0200);
+        files.push_back(dir / "secret.ini");
+    }
+    for (const auto& file : files) {
+        IniFile ini(file);  // a FIFO must not block here
+        EXPECT_EQ(ini.readInteger("SG", "GuideLine", 38), 38) << file;
+        try {
+            ini.writeInteger("SG", "GuideLine", 1);
+            ADD_FAILURE() << "wrote over " << file;
+        } catch (const FileError& error) {
+            EXPECT_EQ(std::string(error.what()), file.string() + " に書き込めません");
+        }
+    }
+    if (::geteuid() != 0) {
+        ::chmod((dir / "secret.ini").c_str(), 0600);
+        EXPECT_EQ(readBytes(dir / "secret.ini"), "[SG]\r\nGuideLine=40\r\n");
+    }
 }
 
 TEST(IniFileTest, WritingKeepsPermissionsAndWritesThroughALink)
