@@ -1,0 +1,204 @@
+// Reading the text from a stream or file and writing it back.
+#include "editor/model/editor_model.h"
+
+#include "editor/model/line_reader.h"
+#include "editor/model/native_format.h"
+#include "store/file_error.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+namespace zadariv {
+namespace {
+
+void put32(std::string& out, std::size_t at, std::uint32_t value)
+{
+    for (int i = 0; i < 4; ++i)
+        out[at + static_cast<std::size_t>(i)] = static_cast<char>((value >> (8 * i)) & 0xFF);
+}
+
+std::string readAll(std::istream& in)
+{
+    std::string data{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (in.bad())
+        throw std::ios_base::failure("read error");
+    return data;
+}
+
+} // namespace
+
+void EditorModel::resetForLoad()
+{
+    lines_.clear();
+    blockAttrs_.clear();
+    topRow_ = 0;
+    undo_.ClearUndo();
+    fireUndoChange(false, false);
+    selection_.ClearLines();
+    selection_.Collapse();
+    widest_ = 0;
+}
+
+void EditorModel::LoadFromStream(std::istream& in, int mode)
+{
+    // Everything is read before the old text goes, so a failing stream loses nothing.
+    std::vector<StoredLine> loaded;
+    int widest = 0;
+    if (mode & lmNative) {
+        loaded = readNative(readAll(in), widest);
+        // A record never written (all zero) or with no usable wrap position gets a fresh one;
+        // a line that holds a CR before its end is split there, as every edit would.
+        std::vector<StoredLine> split;
+        split.reserve(loaded.size());
+        for (auto& line : loaded) {
+            if (line.attr.wrapPos <= 0)
+                line.attr = InitLineAttr(true, 0, defWrapPos_);
+            std::size_t start = 0;
+            for (std::size_t cr = line.text.find('\r'); cr != std::string::npos && cr + 1 < line.text.size();
+                 cr = line.text.find('\r', start)) {
+                split.push_back(StoredLine{line.text.substr(start, cr + 1 - start), line.attr, nullptr});
+                start = cr + 1;
+            }
+            line.text.erase(0, start);
+            split.push_back(std::move(line));
+        }
+        loaded = std::move(split);
+    } else {
+        const LineAttrRecord templ = InitLineAttr(true, 0, defWrapPos_);
+        WindowLineReader reader(in);
+        std::string line;
+        while (reader.next(line)) {
+            widest = std::max(widest, static_cast<int>(line.size()) + 2);
+            StoredLine stored{(mode & lmExpandTabs) ? ExpandTabs(line, tabSize_, TabExpansion::Spaces) : line, templ, nullptr};
+            if (mode & lmTabsToIndent) {
+                std::size_t tabs = 0;
+                while (tabs + 1 < stored.text.size() && stored.text[tabs] == '\t')
+                    ++tabs;
+                if (tabs > 0) {
+                    stored.text.erase(0, tabs);
+                    const long long wanted = static_cast<long long>(tabs) * tabSize_;
+                    stored.attr.indent = static_cast<std::int16_t>(
+                        std::clamp<long long>(std::min<long long>(wanted, templ.wrapPos - 8), 0, 0x7FFF));
+                }
+            }
+            loaded.push_back(std::move(stored));
+        }
+    }
+
+    resetForLoad();
+    lines_.adopt(std::move(loaded));
+    widest_ = widest;
+    finishLoad(mode);
+}
+
+void EditorModel::finishLoad(int mode)
+{
+    recordUndo_ = false;
+    if (LineCount() == 0 || lines_.isHard(LineCount() - 1))
+        AppendEndLine(std::string());
+    if (mode & lmReflow) {
+        for (int row = 0; row < LineCount() - 1; ++row)
+            ReflowLine(row);
+    }
+    recordUndo_ = true;
+    undo_.ClearUndo();
+    fireUndoChange(false, false);
+    undoGroup_ = 0;
+    caret_ = {0, 0};
+    clearRepaintFromRow();
+    markRepaintFrom(0);
+    if (observer_) {
+        observer_->extentChanged();
+        observer_->caretMoved();
+    }
+    requestRefresh(true);
+}
+
+void EditorModel::LoadFromFile(const std::filesystem::path& file, int mode)
+{
+    std::error_code code;
+    if (std::filesystem::is_directory(file, code))
+        throw FileError(file, std::make_error_code(std::errc::is_a_directory));
+    std::ifstream in(file, std::ios::binary);
+    if (!in)
+        throw FileError(file, std::error_code(errno ? errno : ENOENT, std::generic_category()));
+    try {
+        LoadFromStream(in, mode);
+    } catch (const std::ios_base::failure&) {
+        throw FileError(file, std::error_code(errno ? errno : EIO, std::generic_category()));
+    }
+}
+
+std::string EditorModel::saveToString(int mode) const
+{
+    std::string out;
+    if (mode & smNative) {
+        out.assign(kNativeHeaderSize, '\0');
+        for (int row = 0; row < LineCount(); ++row) {
+            out += lines_.text(row);
+            out.push_back('\n');
+        }
+        const std::size_t attrOffset = out.size();
+        for (int row = 0; row < LineCount(); ++row) {
+            const LineAttrBytes bytes = toBytes(lines_.attr(row));
+            out.append(bytes.data(), bytes.size());
+        }
+        put32(out, 0, static_cast<std::uint32_t>(out.size()));
+        put32(out, 4, static_cast<std::uint32_t>(attrOffset));
+        put32(out, 8, static_cast<std::uint32_t>(LineCount()));
+        return out;
+    }
+
+    std::string piece;
+    bool previousHard = true;
+    for (int row = 0; row < LineCount(); ++row) {
+        const std::string& text = lines_.text(row);
+        const bool hard = lines_.isHard(row);
+        const bool prefixed = previousHard || (mode & smDisplayLines);
+        const int ind = indent(row);
+        piece.clear();
+        if ((mode & smIndentAsTabs) && prefixed)
+            piece.append(static_cast<std::size_t>((ind + tabSize_ - 1) / tabSize_), '\t');
+        else if ((mode & smIndentAsSpaces) && prefixed)
+            piece.append(static_cast<std::size_t>(ind), ' ');
+        piece += text;
+        if (mode & smExpandTabs)
+            out += ExpandTabs(piece, tabSize_, TabExpansion::Spaces);
+        else
+            out += piece;
+        if ((mode & smDisplayLines) && !hard)
+            out += "\r\n";
+        if (hard)
+            out.push_back('\n');
+        previousHard = hard;
+    }
+    return out;
+}
+
+void EditorModel::SaveToStream(std::ostream& out, int mode) const
+{
+    const std::string bytes = saveToString(mode);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string EditorModel::Text() const
+{
+    std::string text;
+    for (int row = 0; row < LineCount(); ++row) {
+        text += lines_.text(row);
+        if (lines_.isHard(row))
+            text.push_back('\n');
+    }
+    return text;
+}
+
+void EditorModel::setText(std::string_view text)
+{
+    std::istringstream in{std::string(text)};
+    LoadFromStream(in, 0);
+}
+
+} // namespace zadariv

@@ -1,0 +1,251 @@
+// Re-cutting display lines after an edit, and the two keys that shape lines.
+#include "editor/model/editor_model.h"
+
+#include <algorithm>
+
+namespace zadariv {
+
+int EditorModel::cutWidth(int row) const
+{
+    return hasOption(aoAutoFormat) ? lines_.attr(row).wrapPos : 65535;
+}
+
+void EditorModel::prependColours(int row, std::unique_ptr<TColAttrList> moved, int oldLength)
+{
+    if (!moved)
+        return;
+    if (!lines_.colours(row))
+        lines_.setColours(row, std::make_unique<TColAttrList>(static_cast<std::size_t>(std::max(oldLength, 0))));
+    spliceColours(row, 0, 0, moved.get(), 0);
+}
+
+void EditorModel::appendColours(int row, std::unique_ptr<TColAttrList> moved, int oldLength)
+{
+    if (!moved)
+        return;
+    if (!lines_.colours(row))
+        lines_.setColours(row, std::make_unique<TColAttrList>(static_cast<std::size_t>(std::max(oldLength, 0))));
+    spliceColours(row, oldLength, 0, moved.get(), 0);
+}
+
+// The re-layout runs forward line by line until a hard line fits, the empty last line
+// is reached or a line was deleted. Each step is recorded through the primitives.
+void EditorModel::ReflowLine(int row)
+{
+    while (lines_.valid(row)) {
+        const int width = cutWidth(row);
+        const int ind = indent(row);
+        const std::string form = displayFormOf(row);
+        const int formLength = static_cast<int>(form.size());
+        const std::string& text = lines_.text(row);
+
+        const int fit = breaker_.WrapPosition(form, width, ind + 2);
+        if (fit >= formLength && lines_.isHard(row) && std::count(text.begin(), text.end(), '\r') == 1) {
+            if (row == LineCount() - 1)
+                AppendLine(std::string(), lines_.attr(row));
+            return;
+        }
+        if (text.empty()) {
+            if (row != LineCount() - 1) {
+                DeleteLine(row);
+                markRepaintFrom(row);
+                if (selection_.HasLines())
+                    selection_.ShrinkLines(row);
+            }
+            return;
+        }
+        if (text.find('\r') != std::string::npos) {
+            if (!reflowCrLine(row, form, width, ind))
+                return;
+            row += 1;
+            continue;
+        }
+        int next = row;
+        if (!reflowSoftLine(row, form, width, ind, next))
+            return;
+        row = next;
+    }
+}
+
+// A line that holds a CR: cut it at its break position, or right after its first CR
+// when that comes first; the rest opens a new line or goes in front of the next one.
+bool EditorModel::reflowCrLine(int row, const std::string& form, int width, int ind)
+{
+    int cut = breaker_.WrapPosition(form, width, ind + 1);
+    const int afterCr = static_cast<int>(form.find('\r')) + 1;
+    cut = std::min(cut, afterCr);
+
+    const std::string text = lines_.text(row);
+    const int length = static_cast<int>(text.size());
+    int keep = std::clamp(DisplayColumnToOffset(form, cut, ind), 0, length);
+    if (keep == 0)
+        keep = charLengthAt(text, 0); // a line always keeps at least one character
+    const bool lastOrHard = row == LineCount() - 1 || lines_.isHard(row);
+    if (keep >= length) {
+        if (row == LineCount() - 1)
+            AppendLine(std::string(), lines_.attr(row));
+        return false;
+    }
+    std::string rest = text.substr(static_cast<std::size_t>(keep));
+    auto restColours = lines_.colours(row) ? colourSlice(row, keep, length - keep) : nullptr;
+
+    if (!replaceLine(row, text.substr(0, static_cast<std::size_t>(keep)), false))
+        return false;
+    spliceColours(row, keep, length - keep, nullptr, 0);
+    if (lastOrHard) {
+        InsertLine(row + 1, std::move(rest), lines_.attr(row));
+        if (restColours) {
+            lines_.setColours(row + 1, std::move(restColours));
+            fitColours(row + 1);
+        }
+        if (selection_.HasLines())
+            selection_.GrowLines(row);
+        markRepaintFrom(row + 1);
+    } else {
+        const int oldLength = static_cast<int>(lines_.text(row + 1).size());
+        if (!replaceLine(row + 1, rest + lines_.text(row + 1), false))
+            return false;
+        prependColours(row + 1, std::move(restColours), oldLength);
+        updateWidest(row + 1);
+    }
+    if (caret_.row == row && caret_.column >= cut)
+        caret_ = {caret_.column + indent(row + 1) - cut, row + 1};
+    markRepaint(row);
+    markRepaint(row + 1);
+    return true;
+}
+
+// A soft line takes text from the next line when it has room, or passes its excess on.
+bool EditorModel::reflowSoftLine(int row, const std::string& form, int width, int ind, int& nextRow)
+{
+    if (row == LineCount() - 1) {
+        AppendLine(std::string(), lines_.attr(row));
+        if (selection_.HasLines())
+            selection_.GrowLines(row - 1);
+    }
+    const std::string text = lines_.text(row);
+    const std::string next = lines_.text(row + 1);
+    const int formLength = static_cast<int>(form.size());
+    std::string joined = form;
+    if (next.find('\t') == std::string::npos)
+        joined += next;
+    else
+        joined += ExpandTabs(next, tabSize_, TabExpansion::Fill);
+
+    if (caret_.row == row + 1)
+        caret_ = {caret_.column - indent(row + 1) + formLength, row};
+
+    const int length = static_cast<int>(text.size());
+    const int nextLength = static_cast<int>(next.size());
+    if (static_cast<int>(joined.size()) < width) {
+        auto moved = lines_.colours(row + 1) ? colourSlice(row + 1, 0, nextLength) : nullptr;
+        if (!replaceLine(row, text + next, false))
+            return false;
+        appendColours(row, std::move(moved), length);
+        fitColours(row);
+        updateWidest(row);
+        DeleteLine(row + 1);
+        if (selection_.HasLines())
+            selection_.ShrinkLines(row + 1);
+        markRepaintFrom(row + 1);
+        nextRow = row;
+        return row + 1 < LineCount();
+    }
+
+    const int cut = breaker_.WrapPosition(joined, width, ind + 1);
+    if (caret_.row == row && caret_.column >= cut)
+        caret_ = {caret_.column + indent(row + 1) - cut, row + 1};
+    int keep = std::clamp(DisplayColumnToOffset(joined, cut, ind), 0, length + nextLength);
+    if (keep == 0)
+        keep = charLengthAt(text, 0);
+
+    if (keep > length) {
+        const int pulled = keep - length;
+        auto moved = lines_.colours(row + 1) || lines_.colours(row) ? colourSlice(row + 1, 0, pulled) : nullptr;
+        if (!replaceLine(row + 1, next.substr(static_cast<std::size_t>(pulled)), false))
+            return false;
+        spliceColours(row + 1, 0, pulled, nullptr, 0);
+        if (!replaceLine(row, text + next.substr(0, static_cast<std::size_t>(pulled)), false))
+            return false;
+        appendColours(row, std::move(moved), length);
+    } else if (keep < length) {
+        const int pushed = length - keep;
+        auto moved = lines_.colours(row) || lines_.colours(row + 1) ? colourSlice(row, keep, pushed) : nullptr;
+        if (!replaceLine(row, text.substr(0, static_cast<std::size_t>(keep)), false))
+            return false;
+        spliceColours(row, keep, pushed, nullptr, 0);
+        if (!replaceLine(row + 1, text.substr(static_cast<std::size_t>(keep)) + next, false))
+            return false;
+        prependColours(row + 1, std::move(moved), nextLength);
+    }
+    fitColours(row);
+    fitColours(row + 1);
+    updateWidest(row);
+    updateWidest(row + 1);
+    markRepaint(row);
+    markRepaint(row + 1);
+    nextRow = row + 1;
+    return true;
+}
+
+void EditorModel::Enter()
+{
+    std::string prefix;
+    if ((hasOption(aoAutoIndent) || hasOption(aoAutoJpnIndent)) && lines_.valid(caret_.row) &&
+        !lines_.text(caret_.row).empty()) {
+        const std::string& text = lines_.text(caret_.row);
+        const int size = std::min(caretOffset(), static_cast<int>(text.size()));
+        int pos = 0;
+        while (pos < size) {
+            const char byte = text[static_cast<std::size_t>(pos)];
+            if (byte == '\t' || byte == ' ')
+                pos += 1;
+            else if (hasOption(aoAutoJpnIndent) && byte == '\x81' && pos + 1 < static_cast<int>(text.size()) &&
+                     text[static_cast<std::size_t>(pos + 1)] == '\x40')
+                pos += 2;
+            else
+                break;
+        }
+        prefix = text.substr(0, static_cast<std::size_t>(std::min(pos, static_cast<int>(text.size()))));
+    }
+    const bool wasInsert = insertMode_;
+    insertMode_ = true;
+    if (!readOnly_) {
+        const TAFEditOptions saved = options_;
+        options_ &= ~static_cast<TAFEditOptions>(aoFreeCaret);
+        InsertText("\r" + prefix);
+        options_ = saved;
+    }
+    insertMode_ = wasInsert;
+}
+
+void EditorModel::Tab()
+{
+    ++undoGroup_;
+    if (hasOption(aoAutoFormat) && lines_.valid(caret_.row) && caretOffset() == 0 && caret_.column >= indent(caret_.row)) {
+        const int row = caret_.row;
+        const LineAttrRecord before = lines_.attr(row);
+        LineAttrRecord after = before;
+        const int oldIndent = indentOf(before);
+        const int newIndent = std::max(0, std::min(oldIndent + tabSize_, before.wrapPos - 8));
+        after.indent = static_cast<std::int16_t>(newIndent);
+        after.repaint = 1;
+        record(UndoKind::ReplaceLine, row, after, before, lines_.text(row), lines_.text(row));
+        fireUndoChange(undo_.canUndo(), false);
+        // The caret stays on the first character, also when the indent hit its bound.
+        caret_.column += newIndent - oldIndent;
+        lines_.attr(row) = after;
+        requestRefresh(false);
+        if (observer_ && !updateLock_)
+            observer_->caretMoved();
+        return;
+    }
+    if (readOnly_)
+        return;
+    if (hasOption(aoTabToSp))
+        InsertText(std::string(static_cast<std::size_t>(tabSize_ - caret_.column % tabSize_), ' '));
+    else
+        InsertText("\t");
+}
+
+} // namespace zadariv

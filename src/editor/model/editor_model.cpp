@@ -1,0 +1,655 @@
+#include "editor/model/editor_model.h"
+
+#include <algorithm>
+#include <climits>
+
+namespace zadariv {
+
+EditorModel::EditorModel()
+{
+    breaker_.setBanHead(defaultBanHead());
+    breaker_.setBanEnd(defaultBanEnd());
+    setOptions(options_);
+    lines_.append(std::string(), InitLineAttr(false, 0, defWrapPos_));
+}
+
+// ---- Properties
+
+void EditorModel::setOptions(TAFEditOptions options)
+{
+    options_ = options;
+    breaker_.setJapaneseRules(hasOption(aoJpnBanBreak));
+    breaker_.setWordWrap(hasOption(aoWordWrap));
+}
+
+void EditorModel::setDefWrapPos(int wrapPos)
+{
+    wrapPos = std::clamp(wrapPos, 1, 0x7FFF);
+    for (int row = 0; row < LineCount(); ++row) {
+        if (lines_.attr(row).wrapPos == defWrapPos_)
+            lines_.attr(row).wrapPos = static_cast<std::int16_t>(wrapPos);
+    }
+    defWrapPos_ = wrapPos;
+}
+
+void EditorModel::setBackgroundColor(Color color)
+{
+    for (int row = 0; row < LineCount(); ++row) {
+        if (lines_.attr(row).background == color_)
+            lines_.attr(row).background = color;
+    }
+    color_ = color;
+    requestRefresh(true);
+}
+
+LineAttrRecord EditorModel::InitLineAttr(bool repaint, int indent, int wrapPos) const
+{
+    LineAttrRecord record;
+    record.fontColor = fontColor_;
+    record.background = color_;
+    record.indent = static_cast<std::int16_t>(std::clamp(indent, 0, 0x7FFF));
+    record.wrapPos = static_cast<std::int16_t>(std::clamp(wrapPos, 0, 0x7FFF));
+    record.repaint = repaint ? 1 : 0;
+    return record;
+}
+
+std::string EditorModel::displayFormOf(int row) const
+{
+    return displayForm(lines_.text(row), indent(row), tabSize_);
+}
+
+// ---- Bookkeeping
+
+void EditorModel::record(UndoKind kind, int row, const LineAttrRecord& newAttr, const LineAttrRecord& oldAttr,
+                         std::string newText, std::string oldText)
+{
+    if (recordUndo_)
+        undo_.RecordEntry(undoGroup_, row, newAttr, oldAttr, std::move(newText), std::move(oldText), kind, caret_);
+}
+
+void EditorModel::fireUndoChange(bool canUndo, bool canRedo)
+{
+    if (observer_)
+        observer_->undoChange(canUndo, canRedo);
+}
+
+void EditorModel::markRepaint(int row)
+{
+    if (lines_.valid(row))
+        lines_.attr(row).repaint = 1;
+}
+
+void EditorModel::markRepaintFrom(int row) { repaintFrom_ = std::min(repaintFrom_, std::max(row, 0)); }
+
+void EditorModel::clearRepaintFromRow() { repaintFrom_ = INT_MAX; }
+
+void EditorModel::updateWidest(int row)
+{
+    if (!lines_.valid(row))
+        return;
+    const int length = static_cast<int>(lines_.text(row).size());
+    if (length + 1 > widest_)
+        widest_ = length + 2;
+}
+
+void EditorModel::requestRefresh(bool full)
+{
+    if (observer_ && !updateLock_)
+        observer_->refreshNeeded(full);
+}
+
+// ---- Colour lists: every entry stays with its byte
+
+void EditorModel::spliceColours(int row, int offset, int removeCount, const TColAttrList* inserted, int insertCount)
+{
+    TColAttrList* list = lines_.colours(row);
+    if (!list)
+        return;
+    const int size = static_cast<int>(list->size());
+    offset = std::clamp(offset, 0, size);
+    removeCount = std::clamp(removeCount, 0, size - offset);
+    list->erase(list->begin() + offset, list->begin() + offset + removeCount);
+    if (inserted)
+        list->insert(list->begin() + offset, inserted->begin(), inserted->end());
+    else
+        list->insert(list->begin() + offset, static_cast<std::size_t>(std::max(insertCount, 0)), ColAttr{});
+    fitColours(row);
+}
+
+std::unique_ptr<TColAttrList> EditorModel::colourSlice(int row, int offset, int count) const
+{
+    const TColAttrList* list = lines_.colours(row);
+    auto slice = std::make_unique<TColAttrList>(static_cast<std::size_t>(std::max(count, 0)));
+    if (!list)
+        return slice;
+    for (int i = 0; i < count; ++i) {
+        const int from = offset + i;
+        if (from >= 0 && from < static_cast<int>(list->size()))
+            (*slice)[static_cast<std::size_t>(i)] = (*list)[static_cast<std::size_t>(from)];
+    }
+    return slice;
+}
+
+void EditorModel::fitColours(int row)
+{
+    if (TColAttrList* list = lines_.colours(row))
+        list->resize(lines_.text(row).size());
+}
+
+// ---- Primitives
+
+void EditorModel::insertLineDirect(int index, std::string text, const LineAttrRecord& record)
+{
+    LineAttrRecord stored = record;
+    stored.repaint = 1;
+    lines_.insert(index, std::move(text), stored);
+}
+
+void EditorModel::AppendLine(std::string text, const LineAttrRecord& record)
+{
+    const int index = LineCount();
+    if (observer_)
+        observer_->lineInsert(index, text);
+    this->record(UndoKind::InsertLine, index, record, LineAttrRecord{}, text, std::string());
+    insertLineDirect(index, std::move(text), record);
+    fireUndoChange(undo_.canUndo(), false);
+}
+
+void EditorModel::InsertLine(int index, std::string text, const LineAttrRecord& record)
+{
+    index = std::clamp(index, 0, LineCount());
+    if (observer_)
+        observer_->lineInsert(index, text);
+    this->record(UndoKind::InsertLine, index, record, LineAttrRecord{}, text, std::string());
+    insertLineDirect(index, std::move(text), record);
+    updateWidest(index);
+    if (!updateLock_ && observer_)
+        observer_->extentChanged();
+    fireUndoChange(undo_.canUndo(), false);
+}
+
+void EditorModel::DeleteLine(int index)
+{
+    // The text always keeps one line.
+    if (!lines_.valid(index) || LineCount() == 1)
+        return;
+    if (observer_)
+        observer_->lineDelete(index);
+    if (!lines_.valid(index) || LineCount() == 1)
+        return;
+    record(UndoKind::DeleteLine, index, LineAttrRecord{}, lines_.attr(index), std::string(), lines_.text(index));
+    lines_.erase(index);
+    if (caret_.row > LineCount() - 1)
+        caret_.row -= 1;
+    if (observer_)
+        observer_->extentChanged();
+    fireUndoChange(undo_.canUndo(), false);
+}
+
+bool EditorModel::replaceLine(int index, std::string text, bool newGroup)
+{
+    if (!lines_.valid(index))
+        return false;
+    bool canModify = true;
+    if (observer_)
+        observer_->beforeChange(index, text, canModify);
+    if (!canModify || !lines_.valid(index))
+        return false;
+    const LineAttrRecord attr = lines_.attr(index);
+    if (newGroup)
+        ++undoGroup_;
+    record(UndoKind::ReplaceLine, index, attr, attr, text, lines_.text(index));
+    lines_.setText(index, text);
+    lines_.attr(index).repaint = 1;
+    if (observer_) {
+        observer_->change();
+        if (lines_.valid(index) && lines_.text(index) != text)
+            record(UndoKind::ReplaceLine, index, attr, attr, lines_.text(index), text);
+    }
+    fireUndoChange(undo_.canUndo(), false);
+    return true;
+}
+
+bool EditorModel::ReplaceLine(int index, std::string text)
+{
+    const bool replaced = replaceLine(index, std::move(text), true);
+    if (replaced) {
+        fitColours(index);
+        updateWidest(index);
+        requestRefresh(false);
+    }
+    return replaced;
+}
+
+void EditorModel::AppendEndLine(std::string text)
+{
+    ++undoGroup_;
+    const LineAttrRecord record =
+        LineCount() > 0 ? lines_.attr(LineCount() - 1) : InitLineAttr(true, 0, defWrapPos_);
+    AppendLine(std::move(text), record);
+    markRepaint(LineCount() - 1);
+}
+
+// ---- Positions
+
+int EditorModel::offsetOf(Position position) const
+{
+    if (!lines_.valid(position.row))
+        return 0;
+    return DisplayColumnToOffset(displayFormOf(position.row), position.column, indent(position.row));
+}
+
+Position EditorModel::stepRight(Position from) const
+{
+    if (!lines_.valid(from.row))
+        return {from.column + 1, from.row};
+    const std::string form = displayFormOf(from.row);
+    const int length = static_cast<int>(form.size());
+    const int ind = indent(from.row);
+    int c = from.column;
+    if (c < ind) {
+        c = ind;
+    } else if (c < length) {
+        const char byte = form[static_cast<std::size_t>(c)];
+        if (byte == '\t' || byte == kTabFill) {
+            while (c < length && form[static_cast<std::size_t>(c)] == kTabFill)
+                ++c;
+            ++c;
+        } else {
+            c += isLeadAt(form, c) ? 2 : 1;
+        }
+    } else if (hasOption(aoFreeCaret)) {
+        ++c;
+    }
+    if (c >= length && !hasOption(aoFreeCaret) && from.row + 1 < LineCount())
+        return {indent(from.row + 1), from.row + 1};
+    return {c, from.row};
+}
+
+Position EditorModel::stepLeft(Position from) const
+{
+    if (!lines_.valid(from.row))
+        return {std::max(0, from.column - 1), from.row};
+    const std::string form = displayFormOf(from.row);
+    const int length = static_cast<int>(form.size());
+    const int ind = indent(from.row);
+    int c = from.column;
+    if (c > ind) {
+        if (c > length) {
+            c = hasOption(aoFreeCaret) ? c - 1 : std::max(0, length - 1);
+        } else {
+            const char before = form[static_cast<std::size_t>(c - 1)];
+            if (before == '\t' || before == kTabFill) {
+                --c;
+                while (c > 0 && form[static_cast<std::size_t>(c - 1)] == kTabFill)
+                    --c;
+            } else {
+                c -= isTrailAt(form, c - 1) ? 2 : 1;
+            }
+        }
+        return {c, from.row};
+    }
+    if (from.row > 0) {
+        const int previous = from.row - 1;
+        const std::string& text = lines_.text(previous);
+        const int end = indent(previous) + expandedLength(text, tabSize_) - (lines_.isHard(previous) ? 1 : 0);
+        return {end, previous};
+    }
+    return {ind, 0};
+}
+
+Position EditorModel::SnapToCharacter(Position position, bool reset)
+{
+    if (reset)
+        snapLeft_ = true;
+    if (!lines_.valid(position.row))
+        return position;
+    if (isTrailAt(displayFormOf(position.row), position.column)) {
+        position.column += snapLeft_ ? -1 : 1;
+        snapLeft_ = !snapLeft_;
+    }
+    return position;
+}
+
+Position EditorModel::clampToText(Position position) const
+{
+    position.row = std::clamp(position.row, 0, LineCount() - 1);
+    const int length = static_cast<int>(displayFormOf(position.row).size());
+    position.column = std::clamp(position.column, 0, length);
+    return position;
+}
+
+// ---- Text operations
+
+void EditorModel::InsertText(std::string_view text)
+{
+    if (selection_.hasAny()) {
+        UpdateLockGuard lock(*this);
+        DeleteSelection();
+    } else {
+        ++undoGroup_;
+    }
+
+    std::string filtered;
+    filtered.reserve(text.size());
+    for (char byte : text) {
+        const auto value = static_cast<unsigned char>(byte);
+        if (value >= 32 || value == '\t' || value == '\r')
+            filtered.push_back(byte);
+    }
+
+    // A caret below the text (free caret) first gets lines to stand on.
+    if (caret_.row < 0)
+        caret_.row = 0;
+    if (caret_.row >= LineCount()) {
+        const int last = LineCount() - 1;
+        if (!lines_.isHard(last))
+            replaceLine(last, lines_.text(last) + '\r', false);
+        const LineAttrRecord record = lines_.attr(last);
+        while (LineCount() < caret_.row)
+            AppendLine("\r", record);
+        AppendLine(std::string(), record);
+        caret_.row = LineCount() - 1;
+    }
+
+    int row = caret_.row;
+    std::string form = displayFormOf(row);
+    int formLength = static_cast<int>(form.size());
+    while (caret_.column > 0 && caret_.column < formLength && form[static_cast<std::size_t>(caret_.column - 1)] == kTabFill)
+        --caret_.column;
+    int offset = DisplayColumnToOffset(form, caret_.column, indent(row));
+    if (caret_.column >= formLength) {
+        if (hasOption(aoFreeCaret) && caret_.column > formLength)
+            filtered.insert(0, static_cast<std::size_t>(caret_.column - formLength), ' ');
+        caret_.column = formLength - (lines_.isHard(row) ? 1 : 0);
+        offset = DisplayColumnToOffset(form, caret_.column, indent(row));
+    } else if (caret_.column < indent(row)) {
+        caret_.column = indent(row);
+        offset = DisplayColumnToOffset(form, caret_.column, indent(row));
+    }
+    offset = std::clamp(offset, 0, static_cast<int>(lines_.text(row).size()));
+
+    // At the start of a continuation line the text goes to the end of the line above.
+    if (row > 0 && !lines_.isHard(row - 1) && offset == 0) {
+        row -= 1;
+        offset = static_cast<int>(lines_.text(row).size());
+        caret_ = {indent(row) + expandedLength(lines_.text(row), tabSize_), row};
+    }
+
+    const std::string& line = lines_.text(row);
+    const int length = static_cast<int>(line.size());
+    const int count = static_cast<int>(filtered.size());
+    if (insertMode_) {
+        std::string changed = line.substr(0, static_cast<std::size_t>(offset)) + filtered +
+                              line.substr(static_cast<std::size_t>(offset));
+        if (replaceLine(row, std::move(changed), false))
+            spliceColours(row, offset, 0, nullptr, count);
+    } else {
+        const int rest = length - offset;
+        std::string changed;
+        if (rest > count) {
+            changed = line;
+            changed.replace(static_cast<std::size_t>(offset), static_cast<std::size_t>(count), filtered);
+            // A double-byte character cut in half leaves its trail byte as a space.
+            const int lastOverwritten = offset + count - 1;
+            if (count > 0 && isLeadAt(line, lastOverwritten))
+                changed[static_cast<std::size_t>(lastOverwritten + 1)] = ' ';
+            if (replaceLine(row, std::move(changed), false))
+                spliceColours(row, offset, count + (count > 0 && isLeadAt(line, lastOverwritten) ? 1 : 0), nullptr,
+                              count + (count > 0 && isLeadAt(line, lastOverwritten) ? 1 : 0));
+        } else {
+            const bool hard = lines_.isHard(row);
+            changed = line.substr(0, static_cast<std::size_t>(offset)) + filtered + (hard ? "\r" : "");
+            if (replaceLine(row, std::move(changed), false))
+                spliceColours(row, offset, rest - (hard ? 1 : 0), nullptr, count);
+        }
+    }
+
+    markRepaint(row);
+    ReflowLine(row);
+    updateWidest(row);
+
+    const TAFEditOptions saved = options_;
+    options_ &= ~static_cast<TAFEditOptions>(aoFreeCaret);
+    for (int steps = characterCount(filtered); steps > 0; --steps)
+        caret_ = stepRight(caret_);
+    options_ = saved;
+
+    if (!updateLock_) {
+        if (observer_)
+            observer_->caretMoved();
+        requestRefresh(false);
+    }
+}
+
+void EditorModel::DeleteSelection()
+{
+    ++undoGroup_;
+    if (selection_.HasStream() || !selection_.HasLines()) {
+        Position s = selection_.SelStart();
+        Position e = selection_.SelEnd();
+        s.row = std::clamp(s.row, 0, LineCount() - 1);
+        e.row = std::clamp(e.row, s.row, LineCount() - 1);
+        for (int n = e.row - s.row - 1; n > 0; --n)
+            DeleteLine(s.row + 1);
+        if (e.row != s.row)
+            e.row = s.row + 1;
+
+        if (e.row == s.row) {
+            const std::string form = displayFormOf(s.row);
+            const std::string& line = lines_.text(s.row);
+            const int size = static_cast<int>(line.size());
+            const int from = std::clamp(DisplayColumnToOffset(form, s.column, indent(s.row)), 0, size);
+            const int to = std::clamp(DisplayColumnToOffset(form, e.column, indent(s.row)), from, size);
+            std::string changed = line.substr(0, static_cast<std::size_t>(from)) + line.substr(static_cast<std::size_t>(to));
+            if (replaceLine(s.row, std::move(changed), true))
+                spliceColours(s.row, from, to - from, nullptr, 0);
+        } else {
+            const std::string& first = lines_.text(s.row);
+            const std::string& second = lines_.text(e.row);
+            const int from = std::clamp(offsetOf(s), 0, static_cast<int>(first.size()));
+            const int to = std::clamp(offsetOf(e), 0, static_cast<int>(second.size()));
+            const int moved = static_cast<int>(second.size()) - to;
+            auto movedColours = lines_.colours(e.row) || lines_.colours(s.row) ? colourSlice(e.row, to, moved) : nullptr;
+            std::string joined = first.substr(0, static_cast<std::size_t>(from)) + second.substr(static_cast<std::size_t>(to));
+            if (replaceLine(s.row, std::move(joined), false)) {
+                if (movedColours)
+                    lines_.ensureColours(s.row);
+                if (movedColours)
+                    spliceColours(s.row, from, static_cast<int>(lines_.text(s.row).size()), movedColours.get(), 0);
+                if (e.row == LineCount() - 1) {
+                    if (replaceLine(e.row, std::string(), false))
+                        lines_.freeColours(e.row);
+                } else {
+                    DeleteLine(e.row);
+                }
+            }
+            markRepaintFrom(s.row);
+            for (int row = s.row; row < std::min(LineCount(), s.row + 2); ++row)
+                markRepaint(row);
+        }
+        ReflowLine(s.row);
+        caret_ = s;
+        topRow_ = std::min(caret_.row, topRow_);
+        selection_.SetAnchorA(s);
+        selection_.Collapse();
+    } else {
+        const int first = std::clamp(selection_.FirstLine(), 0, LineCount() - 1);
+        const int last = std::clamp(selection_.LastLine(), first, LineCount() - 1);
+        for (int row = last; row >= first; --row) {
+            if (row == LineCount() - 1) {
+                lines_.freeColours(row);
+                replaceLine(row, std::string(), false);
+            } else {
+                DeleteLine(row);
+            }
+        }
+        markRepaintFrom(first);
+        topRow_ = std::min(caret_.row, topRow_);
+        caret_.row -= last - first + 1;
+        if (caret_.row < 0)
+            caret_ = {0, 0};
+        caret_.row = std::min(caret_.row, LineCount() - 1);
+        selection_.ClearLines();
+    }
+    if (!updateLock_) {
+        if (observer_)
+            observer_->caretMoved();
+        requestRefresh(false);
+    }
+}
+
+void EditorModel::SelectAll()
+{
+    selection_.SetLineB(0);
+    selection_.SetLineA(LineCount() - 1);
+    updateLineSelectionExtents();
+    notifySelectionChange();
+    requestRefresh(true);
+}
+
+void EditorModel::Clear()
+{
+    lines_.clear();
+    blockAttrs_.clear();
+    topRow_ = 0;
+    lines_.append(std::string(), InitLineAttr(false, 0, defWrapPos_));
+    undo_.ClearUndo();
+    fireUndoChange(false, false);
+    selection_.ClearLines();
+    selection_.Collapse();
+    widest_ = 0;
+    caret_ = {0, 0};
+    if (observer_) {
+        observer_->extentChanged();
+        observer_->caretMoved();
+    }
+    requestRefresh(true);
+}
+
+void EditorModel::updateLineSelectionExtents()
+{
+    if (!selection_.HasLines()) {
+        selection_.maxIndent = 0;
+        selection_.minWrapPos = 0;
+        return;
+    }
+    const int first = std::clamp(selection_.FirstLine(), 0, LineCount() - 1);
+    const int last = std::clamp(selection_.LastLine(), first, LineCount() - 1);
+    int maxIndent = 0;
+    int minWrap = INT_MAX;
+    for (int row = first; row <= last; ++row) {
+        maxIndent = std::max(maxIndent, indent(row));
+        minWrap = std::min(minWrap, static_cast<int>(lines_.attr(row).wrapPos));
+    }
+    selection_.maxIndent = maxIndent;
+    selection_.minWrapPos = minWrap;
+}
+
+void EditorModel::notifySelectionChange()
+{
+    const auto change = selection_.SelectionChange();
+    if (!observer_)
+        return;
+    if (change == SelectionTransition::Appeared)
+        observer_->select();
+    else if (change == SelectionTransition::Vanished)
+        observer_->disSelect();
+}
+
+// ---- Undo and redo replay whole groups directly on the lines
+
+void EditorModel::deleteLineDirect(int index)
+{
+    if (observer_)
+        observer_->lineDelete(index);
+    if (lines_.valid(index) && LineCount() > 1)
+        lines_.erase(index);
+}
+
+void EditorModel::Undo()
+{
+    if (const TUndoBuffItem* entry = undo_.undoable()) {
+        const int group = entry->group;
+        while (entry && entry->group == group) {
+            const TUndoBuffItem item = *entry;
+            switch (item.kind) {
+            case UndoKind::InsertLine:
+                deleteLineDirect(item.row);
+                break;
+            case UndoKind::DeleteLine: {
+                std::string text = item.oldText;
+                if (observer_)
+                    observer_->lineInsert(item.row, text);
+                lines_.insert(std::clamp(item.row, 0, LineCount()), std::move(text), item.oldAttr);
+                break;
+            }
+            case UndoKind::ReplaceLine:
+                if (lines_.valid(item.row)) {
+                    lines_.setText(item.row, item.oldText);
+                    lines_.freeColours(item.row);
+                    lines_.attr(item.row) = item.oldAttr;
+                }
+                break;
+            }
+            caret_ = item.caret;
+            undo_.stepBack();
+            entry = undo_.undoable();
+        }
+        fireUndoChange(undo_.hasUndo(), true);
+    }
+    if (caret_.row < topRow_)
+        topRow_ = std::max(caret_.row - 1, 0);
+    else if (caret_.row + 2 > topRow_ + visibleRows_)
+        topRow_ = std::max(caret_.row - visibleRows_ + 2, 0);
+    if (observer_) {
+        observer_->extentChanged();
+        observer_->caretMoved();
+    }
+    requestRefresh(true);
+}
+
+void EditorModel::Redo()
+{
+    bool replayed = false;
+    if (const TUndoBuffItem* entry = undo_.redoable()) {
+        const int group = entry->group;
+        while (entry && entry->group == group) {
+            const TUndoBuffItem item = *entry;
+            switch (item.kind) {
+            case UndoKind::InsertLine: {
+                std::string text = item.newText;
+                if (observer_)
+                    observer_->lineInsert(item.row, text);
+                lines_.insert(std::clamp(item.row, 0, LineCount()), std::move(text), item.newAttr);
+                break;
+            }
+            case UndoKind::DeleteLine:
+                deleteLineDirect(item.row);
+                break;
+            case UndoKind::ReplaceLine:
+                if (lines_.valid(item.row)) {
+                    lines_.setText(item.row, item.newText);
+                    lines_.freeColours(item.row);
+                    lines_.attr(item.row) = item.newAttr;
+                }
+                break;
+            }
+            caret_ = item.caret;
+            undo_.stepForward();
+            entry = undo_.redoable();
+            replayed = true;
+        }
+    }
+    if (observer_) {
+        observer_->extentChanged();
+        observer_->caretMoved();
+    }
+    requestRefresh(true);
+    if (replayed)
+        fireUndoChange(true, undo_.hasRedo());
+    else
+        fireUndoChange(undo_.hasUndo(), false);
+}
+
+} // namespace zadariv

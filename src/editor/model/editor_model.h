@@ -1,0 +1,213 @@
+#pragma once
+// The editor without its window: display lines with their records, the edit primitives
+// every change goes through, layout, undo, load and save, clipboard and the caret logic
+// of the keys. The widget draws it and feeds it events; tests drive it directly.
+
+#include "editor/model/display_form.h"
+#include "editor/model/editor_observer.h"
+#include "editor/model/editor_options.h"
+#include "editor/model/line_breaker.h"
+#include "editor/model/line_store.h"
+#include "editor/model/position.h"
+#include "editor/model/sel_area.h"
+#include "editor/model/undo_buffer.h"
+
+#include <filesystem>
+#include <iosfwd>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zadariv {
+
+class EditorModel {
+public:
+    EditorModel();
+    EditorModel(const EditorModel&) = delete;
+    EditorModel& operator=(const EditorModel&) = delete;
+
+    // Null detaches. The model never owns it.
+    void setObserver(EditorObserver* observer) { observer_ = observer; }
+
+    // ---- Properties
+    TAFEditOptions Options() const { return options_; }
+    void setOptions(TAFEditOptions options);
+    bool hasOption(AFEditOption option) const { return (options_ & option) != 0; }
+    int DefWrapPos() const { return defWrapPos_; }
+    // Lines that had the old default take the new one; none is re-cut until edited.
+    void setDefWrapPos(int wrapPos);
+    int TabSize() const { return tabSize_; }
+    void setTabSize(int size) { tabSize_ = size < 1 ? 1 : size; }
+    bool ReadOnly() const { return readOnly_; }
+    void setReadOnly(bool readOnly) { readOnly_ = readOnly; }
+    Color fontColor() const { return fontColor_; }
+    void setFontColor(Color color) { fontColor_ = color; }
+    Color backgroundColor() const { return color_; }
+    // Lines with the old background take the new one.
+    void setBackgroundColor(Color color);
+    // BanHead, BanEnd, WrapTrailBytes, WrapLeadBytes, the keyword set and OnWordBreak.
+    LineBreaker& breaker() { return breaker_; }
+    const LineBreaker& breaker() const { return breaker_; }
+    int UndoMax() const { return undo_.undoMax(); }
+    void setUndoMax(int value) { undo_.setUndoMax(value); }
+    bool Edited() const { return undo_.edited(); }
+    void setEdited(bool edited) { undo_.setEdited(edited); }
+    bool insertMode() const { return insertMode_; }
+    void setInsertMode(bool insert) { insertMode_ = insert; }
+
+    // ---- Lines
+    int LineCount() const { return lines_.count(); }
+    const std::string& GetLine(int row) const { return lines_.text(row); }
+    bool isHardLine(int row) const { return lines_.isHard(row); }
+    LineAttrRecord& LineAttr(int row) { return lines_.attr(row); }
+    const LineAttrRecord& LineAttr(int row) const { return lines_.attr(row); }
+    TColAttrList& LineColAttrs(int row) { return lines_.ensureColours(row); }
+    const TColAttrList* existingColAttrs(int row) const { return lines_.colours(row); }
+    void FreeLineColAttrs(int row) { lines_.freeColours(row); }
+    int indent(int row) const { return indentOf(lines_.attr(row)); }
+    // The fill variant with the indent: what display columns of that row index into.
+    std::string displayFormOf(int row) const;
+    LineAttrRecord InitLineAttr(bool repaint, int indent, int wrapPos) const;
+    const TBlkAttrList& blockAttrs() const { return blockAttrs_; }
+
+    // ---- The line primitives: each records undo and reports OnUndoChange.
+    void AppendLine(std::string text, const LineAttrRecord& record);
+    void InsertLine(int index, std::string text, const LineAttrRecord& record);
+    void DeleteLine(int index);
+    // The public form: always a new undo group. False when OnBeforeChange cancelled it.
+    bool ReplaceLine(int index, std::string text);
+    void AppendEndLine(std::string text);
+
+    // ---- Text operations
+    void InsertText(std::string_view text);
+    void DeleteSelection();
+    void SelectAll();
+    void Clear();
+
+    // ---- Layout
+    int WrapPosition(std::string_view form, int candidate, int minimum) { return breaker_.WrapPosition(form, candidate, minimum); }
+    void ReflowLine(int row);
+    // Characters 13 and 9 as typed.
+    void Enter();
+    void Tab();
+
+    // ---- Undo
+    void Undo();
+    void Redo();
+    bool canUndo() const { return undo_.hasUndo(); }
+    bool canRedo() const { return undo_.hasRedo(); }
+    const TUndoBuff& undoBuffer() const { return undo_; }
+    // Starts a new undo step; everything recorded until the next one undoes together.
+    void newUndoGroup() { ++undoGroup_; }
+    int undoGroup() const { return undoGroup_; }
+
+    // ---- Load and save (modes: editor_options.h). Stream and file errors propagate;
+    // a load that fails leaves the text as it was.
+    void LoadFromStream(std::istream& in, int mode);
+    void LoadFromFile(const std::filesystem::path& file, int mode);
+    void SaveToStream(std::ostream& out, int mode) const;
+    std::string saveToString(int mode) const;
+    // Hard lines followed by LF, soft lines joined.
+    std::string Text() const;
+    void setText(std::string_view text);
+
+    // ---- Caret, selection and view
+    Position caret() const { return caret_; }
+    void setCaret(Position position) { caret_ = position; }
+    TSelArea& selection() { return selection_; }
+    const TSelArea& selection() const { return selection_; }
+    // Recomputes the largest indent and smallest wrap position of the selected lines.
+    void updateLineSelectionExtents();
+    // Fires select / disSelect when a selection appeared or vanished.
+    void notifySelectionChange();
+    int topRow() const { return topRow_; }
+    void setTopRow(int row) { topRow_ = row < 0 ? 0 : row; }
+    int leftColumn() const { return leftColumn_; }
+    void setLeftColumn(int column) { leftColumn_ = column < 0 ? 0 : column; }
+    int visibleRows() const { return visibleRows_; }
+    void setVisibleRows(int rows) { visibleRows_ = rows < 1 ? 1 : rows; }
+    int widestLineWidth() const { return widest_; }
+    void setWidestLineWidth(int width) { widest_ = width; }
+    bool updateLocked() const { return updateLock_; }
+    void setUpdateLock(bool locked) { updateLock_ = locked; }
+    // Rows from here on changed position or content (INT_MAX when none).
+    int repaintFromRow() const { return repaintFrom_; }
+    void clearRepaintFromRow();
+
+    // Stored byte offset of a display position (negative inside the indent).
+    int offsetOf(Position position) const;
+    int caretOffset() const { return offsetOf(caret_); }
+    // One character or tab span to the right or left, across line ends.
+    Position stepRight(Position from) const;
+    Position stepLeft(Position from) const;
+    // Moves a position off a trail byte, alternating direction between calls.
+    Position SnapToCharacter(Position position, bool reset);
+    // A position limited to existing lines and to its line's display form.
+    Position clampToText(Position position) const;
+
+private:
+    friend class UpdateLockGuard;
+
+    bool replaceLine(int index, std::string text, bool newGroup);
+    void record(UndoKind kind, int row, const LineAttrRecord& newAttr, const LineAttrRecord& oldAttr,
+                std::string newText, std::string oldText);
+    void fireUndoChange(bool canUndo, bool canRedo);
+    void markRepaint(int row);
+    void markRepaintFrom(int row);
+    void updateWidest(int row);
+    void requestRefresh(bool full);
+    void resetForLoad();
+    void finishLoad(int mode);
+    void insertLineDirect(int index, std::string text, const LineAttrRecord& record);
+    void deleteLineDirect(int index);
+    int cutWidth(int row) const;
+    // Colour entries follow their bytes.
+    void spliceColours(int row, int offset, int removeCount, const TColAttrList* inserted, int insertCount);
+    std::unique_ptr<TColAttrList> colourSlice(int row, int offset, int count) const;
+    void fitColours(int row);
+    bool reflowCrLine(int row, const std::string& form, int width, int ind);
+    bool reflowSoftLine(int row, const std::string& form, int width, int ind, int& nextRow);
+    void prependColours(int row, std::unique_ptr<TColAttrList> moved, int oldLength);
+    void appendColours(int row, std::unique_ptr<TColAttrList> moved, int oldLength);
+
+    LineStore lines_;
+    TBlkAttrList blockAttrs_;
+    TSelArea selection_;
+    TUndoBuff undo_;
+    LineBreaker breaker_;
+    EditorObserver* observer_ = nullptr;
+
+    TAFEditOptions options_ = aoAutoFormat;
+    int defWrapPos_ = 60;
+    int tabSize_ = 4;
+    bool readOnly_ = false;
+    Color fontColor_ = clWindowText;
+    Color color_ = clWindow;
+    bool insertMode_ = true;
+
+    Position caret_;
+    int topRow_ = 0;
+    int leftColumn_ = 0;
+    int visibleRows_ = 20;
+    int widest_ = 0;
+    int undoGroup_ = 0;
+    bool updateLock_ = false;
+    bool recordUndo_ = true;
+    bool snapLeft_ = false;
+    int repaintFrom_ = 0x7FFFFFFF;
+};
+
+// Sets the update lock for its lifetime and restores the earlier state afterwards.
+class UpdateLockGuard {
+public:
+    explicit UpdateLockGuard(EditorModel& model) : model_(model), was_(model.updateLock_) { model.updateLock_ = true; }
+    ~UpdateLockGuard() { model_.updateLock_ = was_; }
+    UpdateLockGuard(const UpdateLockGuard&) = delete;
+    UpdateLockGuard& operator=(const UpdateLockGuard&) = delete;
+
+private:
+    EditorModel& model_;
+    bool was_;
+};
+
+} // namespace zadariv

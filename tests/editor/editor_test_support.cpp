@@ -1,0 +1,67 @@
+#include "editor_test_support.h"
+
+#include <iconv.h>
+
+#include <sstream>
+#include <stdexcept>
+
+namespace zadariv::testing {
+
+std::string sjis(const std::string& utf8)
+{
+    iconv_t cd = iconv_open("WINDOWS-31J", "UTF-8");
+    std::string out(utf8.size() * 2 + 1, '\0');
+    char* in = const_cast<char*>(utf8.data());
+    std::size_t inLeft = utf8.size();
+    char* outPtr = out.data();
+    std::size_t outLeft = out.size();
+    const std::size_t result = iconv(cd, &in, &inLeft, &outPtr, &outLeft);
+    iconv_close(cd);
+    if (result == static_cast<std::size_t>(-1))
+        throw std::runtime_error("not code page 932: " + utf8);
+    out.resize(out.size() - outLeft);
+    return out;
+}
+
+std::vector<std::string> linesOf(const EditorModel& model)
+{
+    std::vector<std::string> lines;
+    for (int row = 0; row < model.LineCount(); ++row)
+        lines.push_back(model.GetLine(row));
+    return lines;
+}
+
+void configureLikeMainWindow(EditorModel& model)
+{
+    model.setDefWrapPos(76);
+    model.setOptions(kMainWindowOptions);
+    model.setTabSize(4);
+}
+
+void loadBytes(EditorModel& model, const std::string& bytes, int mode)
+{
+    std::istringstream in(bytes);
+    model.LoadFromStream(in, mode);
+}
+
+void RecordingObserver::lineInsert(int index, std::string&) { events.push_back("insert " + std::to_string(index)); }
+void RecordingObserver::lineDelete(int index) { events.push_back("delete " + std::to_string(index)); }
+void RecordingObserver::beforeChange(int index, std::string&, bool&)
+{
+    events.push_back("before " + std::to_string(index));
+}
+void RecordingObserver::change() { events.push_back("change"); }
+void RecordingObserver::undoChange(bool canUndo, bool canRedo)
+{
+    events.push_back("undo " + std::to_string(canUndo) + " " + std::to_string(canRedo));
+}
+
+int RecordingObserver::count(const std::string& prefix) const
+{
+    int n = 0;
+    for (const auto& event : events)
+        n += event.rfind(prefix, 0) == 0 ? 1 : 0;
+    return n;
+}
+
+} // namespace zadariv::testing
