@@ -271,8 +271,15 @@ void writeFileAtomically(const std::filesystem::path& file, std::string_view byt
     writeFileAtomically(file, bytes, SaveSystemCalls::real());
 }
 
-void writeFileAtomically(const std::filesystem::path& file, std::string_view bytes, const SaveSystemCalls& calls)
+void writeFileAtomically(const std::filesystem::path& file, std::string_view bytes, Durability durability)
 {
+    writeFileAtomically(file, bytes, SaveSystemCalls::real(), durability);
+}
+
+void writeFileAtomically(const std::filesystem::path& file, std::string_view bytes, const SaveSystemCalls& calls,
+                         Durability durability)
+{
+    const bool synced = durability == Durability::Synced;
     // Through a link the file it points to is replaced, so the link stays a link.
     std::filesystem::path target = file;
     struct stat link {};
@@ -326,7 +333,7 @@ void writeFileAtomically(const std::filesystem::path& file, std::string_view byt
     }
     if (!writeAll(out.get(), bytes, calls))
         abandon(errno);
-    if (calls.fsync(out.get()) != 0)
+    if (synced && calls.fsync(out.get()) != 0)
         abandon(errno);
     if (out.close() != 0) {
         const int error = errno;
@@ -340,7 +347,8 @@ void writeFileAtomically(const std::filesystem::path& file, std::string_view byt
     }
     // The new name must survive a power cut too. Some file systems cannot sync a
     // folder; the content is in place by now, so that is no reason to report failure.
-    (void)::fsync(folder.get());
+    if (synced)
+        (void)::fsync(folder.get());
 }
 
 void appendToFile(const std::filesystem::path& file, std::string_view bytes)
@@ -371,9 +379,9 @@ void appendToFile(const std::filesystem::path& file, std::string_view bytes, con
         fail(file, errno);
 }
 
-void copyFile(const std::filesystem::path& source, const std::filesystem::path& target)
+void copyFile(const std::filesystem::path& source, const std::filesystem::path& target, Durability durability)
 {
-    writeFileAtomically(target, readFile(source));
+    writeFileAtomically(target, readFile(source), durability);
 }
 
 } // namespace zadariv

@@ -69,8 +69,16 @@ void writeFileAtomically(const std::filesystem::path& file, std::string_view byt
 // back to its old length.
 void appendToFile(const std::filesystem::path& file, std::string_view bytes);
 
+// Whether a write waits until the data is on the disk. Synced costs about 10 ms per
+// file; transfer copies made by the hundred may do without (they stay atomic: a crash
+// leaves the old file or the new one, at worst an empty new one).
+enum class Durability { Synced, Unsynced };
+
+void writeFileAtomically(const std::filesystem::path& file, std::string_view bytes, Durability durability);
+
 // Writes a copy of source's bytes to target as writeFileAtomically does.
-void copyFile(const std::filesystem::path& source, const std::filesystem::path& target);
+void copyFile(const std::filesystem::path& source, const std::filesystem::path& target,
+              Durability durability = Durability::Synced);
 
 // The system calls a save writes through. Tests substitute them to make the disk fill
 // up at a chosen moment; the program always uses the real ones.
@@ -81,7 +89,8 @@ struct SaveSystemCalls {
     static SaveSystemCalls real();
 };
 
-void writeFileAtomically(const std::filesystem::path& file, std::string_view bytes, const SaveSystemCalls& calls);
+void writeFileAtomically(const std::filesystem::path& file, std::string_view bytes, const SaveSystemCalls& calls,
+                         Durability durability = Durability::Synced);
 void appendToFile(const std::filesystem::path& file, std::string_view bytes, const SaveSystemCalls& calls);
 
 } // namespace zadariv

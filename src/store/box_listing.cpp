@@ -19,6 +19,17 @@ bool endsWithTxt(std::string_view name)
     return name.size() >= 4 && equalsIgnoringCase(name.substr(name.size() - 4), ".txt");
 }
 
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// `B012.txt` exactly as the program names a new box.
+bool isUpperCaseName(std::string_view boxName)
+{
+    return boxName.front() >= 'A' && boxName.front() <= 'Z' && boxName.substr(4) == ".txt";
+}
+
 int addressKey(BoxAddress address)
 {
     return address.column * 1000 + address.row;
@@ -76,8 +87,9 @@ BoxListing BoxListing::scan(const std::filesystem::path& folder)
         if (!address.isBox())
             continue;
 
-        // Only the names the program itself would give, in any case, are the box's file.
-        const bool isBoxFile = equalsIgnoringCase(name, boxFileName(address));
+        // Only the names the program itself would give, in any case, are the box's file:
+        // the letter, three digits, `.txt`.
+        const bool isBoxFile = name.size() == 8 && isDigit(name[1]) && isDigit(name[2]) && isDigit(name[3]);
         struct stat info {};
         const bool needsStat = isBoxFile || entry->d_type == DT_UNKNOWN || entry->d_type == DT_LNK;
         if (needsStat && (::fstatat(dirFd, entry->d_name, &info, 0) != 0 || !S_ISREG(info.st_mode)))
@@ -86,11 +98,10 @@ BoxListing BoxListing::scan(const std::filesystem::path& folder)
         if (!isBoxFile)
             continue;
 
-        const std::string upper = boxFileName(address);
         auto [it, inserted] = chosen.try_emplace(addressKey(address));
         Candidate& candidate = it->second;
-        const bool better = inserted || (name == upper && candidate.name != upper)
-                            || (candidate.name != upper && name < candidate.name);
+        const bool better = inserted || (isUpperCaseName(name) && !isUpperCaseName(candidate.name))
+                            || (!isUpperCaseName(candidate.name) && name < candidate.name);
         if (better) {
             candidate.name = name;
             candidate.info = FileInfo{static_cast<std::uintmax_t>(info.st_size), toFileTime(info.st_mtim),

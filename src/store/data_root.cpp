@@ -3,6 +3,7 @@
 #include "store/file_error.h"
 #include "store/file_names.h"
 #include "store/ini_file.h"
+#include "store/settings.h"
 
 #include <QFile>
 
@@ -166,7 +167,7 @@ StartResult prepareStartFolders(const CommandLine& commandLine, const std::files
     if (created) {
         try {
             IniFile settings(root / "zadariv.ini");
-            settings.writeString("SG", "memopath", memo->native());
+            writeMemoPath(settings, *memo);
         } catch (const FileError& error) {
             // The folder is there and is the default anyway; only the record of it is missing.
             result.warning = QString::fromStdString(error.what());

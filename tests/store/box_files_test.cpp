@@ -154,6 +154,11 @@ TEST(WriteFileAtomically, CreatesAndReplacesKeepingPermissions)
     EXPECT_EQ(modeOf(box), 0640u);
     writeFileAtomically(box, "");
     EXPECT_EQ(fileSize(box), 0u);
+    copyFile(dir / "B012.txt", dir / "B013.txt", Durability::Unsynced);
+    EXPECT_EQ(fileSize(dir / "B013.txt"), 0u);
+    writeFileAtomically(dir / "B013.txt", "fast", Durability::Unsynced);
+    EXPECT_EQ(readBytes(dir / "B013.txt"), "fast");
+    std::filesystem::remove(dir / "B013.txt");
     EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"B012.txt"}); // no temporary left
 }
 
