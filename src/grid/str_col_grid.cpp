@@ -44,8 +44,7 @@ TStrColGrid::TStrColGrid(int columnCount, int rowCount, QWidget* parent)
 {
     model_.setObserver(this);
     current_ = anchor_ = {model_.fixedColumns(), model_.fixedRows()};
-    leftCol_ = model_.fixedColumns();
-    topRow_ = model_.fixedRows();
+    setFirstScrolled(model_.fixedColumns(), model_.fixedRows());
     setFocusPolicy(Qt::StrongFocus);
     viewport()->setMouseTracking(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -100,9 +99,19 @@ GridCell TStrColGrid::clampToBoxes(GridCell cell) const
     return cell;
 }
 
-std::vector<TStrColGrid::Span> TStrColGrid::visibleColumns() const
+void TStrColGrid::setFirstScrolled(int column, int row)
 {
-    std::vector<Span> spans;
+    leftCol_ = column;
+    topRow_ = row;
+    columnSpans_.reset();
+    rowSpans_.reset();
+}
+
+const std::vector<TStrColGrid::Span>& TStrColGrid::visibleColumns() const
+{
+    if (columnSpans_)
+        return *columnSpans_;
+    std::vector<Span>& spans = columnSpans_.emplace();
     const int line = model_.gridLineWidth();
     const int limit = viewport()->width();
     int x = 0;
@@ -117,9 +126,11 @@ std::vector<TStrColGrid::Span> TStrColGrid::visibleColumns() const
     return spans;
 }
 
-std::vector<TStrColGrid::Span> TStrColGrid::visibleRows() const
+const std::vector<TStrColGrid::Span>& TStrColGrid::visibleRows() const
 {
-    std::vector<Span> spans;
+    if (rowSpans_)
+        return *rowSpans_;
+    std::vector<Span>& spans = rowSpans_.emplace();
     const int line = model_.gridLineWidth();
     const int limit = viewport()->height();
     int y = 0;
@@ -136,8 +147,8 @@ std::vector<TStrColGrid::Span> TStrColGrid::visibleRows() const
 
 QRect TStrColGrid::cellRect(int column, int row) const
 {
-    const auto columns = visibleColumns();
-    const auto rows = visibleRows();
+    const auto& columns = visibleColumns();
+    const auto& rows = visibleRows();
     const auto c = std::find_if(columns.begin(), columns.end(), [column](const Span& s) { return s.index == column; });
     const auto r = std::find_if(rows.begin(), rows.end(), [row](const Span& s) { return s.index == row; });
     if (c == columns.end() || r == rows.end())
@@ -186,8 +197,7 @@ void TStrColGrid::updateScrollBars()
                                   [this](int c) { return model_.columnWidth(c); });
     const int maxTop = lastFirst(model_.fixedRows(), model_.rowCount(), viewport()->height() - fixedHeight,
                                  [this](int r) { return model_.rowHeight(r); });
-    leftCol_ = std::clamp(leftCol_, model_.fixedColumns(), maxLeft);
-    topRow_ = std::clamp(topRow_, model_.fixedRows(), maxTop);
+    setFirstScrolled(std::clamp(leftCol_, model_.fixedColumns(), maxLeft), std::clamp(topRow_, model_.fixedRows(), maxTop));
 
     syncingScrollBars_ = true;
     horizontalScrollBar()->setRange(model_.fixedColumns(), maxLeft);
@@ -203,8 +213,7 @@ void TStrColGrid::scrollContentsBy(int, int)
 {
     if (syncingScrollBars_)
         return;
-    leftCol_ = horizontalScrollBar()->value();
-    topRow_ = verticalScrollBar()->value();
+    setFirstScrolled(horizontalScrollBar()->value(), verticalScrollBar()->value());
     viewport()->update();
 }
 
@@ -225,15 +234,15 @@ void TStrColGrid::scrollIntoView(GridCell cell)
     };
     if (cell.column >= model_.fixedColumns()) {
         if (cell.column < leftCol_)
-            leftCol_ = cell.column;
+            setFirstScrolled(cell.column, topRow_);
         while (leftCol_ < cell.column && !fullyVisible(visibleColumns(), cell.column, viewport()->width()))
-            ++leftCol_;
+            setFirstScrolled(leftCol_ + 1, topRow_);
     }
     if (cell.row >= model_.fixedRows()) {
         if (cell.row < topRow_)
-            topRow_ = cell.row;
+            setFirstScrolled(leftCol_, cell.row);
         while (topRow_ < cell.row && !fullyVisible(visibleRows(), cell.row, viewport()->height()))
-            ++topRow_;
+            setFirstScrolled(leftCol_, topRow_ + 1);
     }
     updateScrollBars();
 }
@@ -251,6 +260,8 @@ void TStrColGrid::layoutChanged()
     // no box left to select where it was.
     current_ = clampToBoxes(current_);
     anchor_ = clampToBoxes(anchor_);
+    columnSpans_.reset();
+    rowSpans_.reset();
     updateScrollBars();
     viewport()->update();
 }
@@ -258,6 +269,8 @@ void TStrColGrid::layoutChanged()
 void TStrColGrid::resizeEvent(QResizeEvent* event)
 {
     QAbstractScrollArea::resizeEvent(event);
+    columnSpans_.reset();
+    rowSpans_.reset();
     updateScrollBars();
 }
 
@@ -287,8 +300,8 @@ void TStrColGrid::paintEvent(QPaintEvent* event)
     const QRect dirty = event->rect();
     painter.fillRect(dirty, resolveColour(model_.gridColour(), pal));
 
-    const auto columns = visibleColumns();
-    const auto rows = visibleRows();
+    const auto& columns = visibleColumns();
+    const auto& rows = visibleRows();
     if (columns.empty() || rows.empty())
         return;
     const int line = model_.gridLineWidth();
@@ -403,8 +416,8 @@ std::optional<TStrColGrid::Span> TStrColGrid::sizingEdge(const QPoint& position,
                 found = s; // the later one, so a squeezed column can be widened again
         return found;
     };
-    const auto columns = visibleColumns();
-    const auto rows = visibleRows();
+    const auto& columns = visibleColumns();
+    const auto& rows = visibleRows();
     int headerHeight = 0;
     for (const Span& s : rows)
         if (s.index < model_.fixedRows())
@@ -467,11 +480,21 @@ void TStrColGrid::mouseMoveEvent(QMouseEvent* event)
     }
     sizing_ = Sizing::None;
     if (selecting_ && leftHeld) {
-        if (const auto cell = cellAt(position)) {
-            const GridCell target = clampToBoxes(*cell);
-            if (target != current_)
-                moveCurrent(target, false, false);
-        }
+        GridCell target = current_;
+        if (const auto cell = cellAt(position))
+            target = *cell;
+        // Past an edge of the view the range grows one cell at a time, scrolling along.
+        if (position.x() >= viewport()->width())
+            target.column = current_.column + 1;
+        else if (position.x() < 0)
+            target.column = current_.column - 1;
+        if (position.y() >= viewport()->height())
+            target.row = current_.row + 1;
+        else if (position.y() < 0)
+            target.row = current_.row - 1;
+        target = clampToBoxes(target);
+        if (target != current_)
+            moveCurrent(target, false, false);
         return;
     }
     selecting_ = false;

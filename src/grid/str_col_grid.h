@@ -97,8 +97,11 @@ private:
     void cellChanged(int column, int row) override;
     void layoutChanged() override;
 
-    std::vector<Span> visibleColumns() const;
-    std::vector<Span> visibleRows() const;
+    // The header spans and the scrolled ones that reach into the viewport; cached, as
+    // every cell change asks where its cell is.
+    const std::vector<Span>& visibleColumns() const;
+    const std::vector<Span>& visibleRows() const;
+    void setFirstScrolled(int column, int row);
     void updateScrollBars();
     bool moveCurrent(GridCell target, bool moveAnchor, bool askAlways);
     void scrollIntoView(GridCell cell);
@@ -113,6 +116,8 @@ private:
     GridCell anchor_;
     int leftCol_ = 1;
     int topRow_ = 1;
+    mutable std::optional<std::vector<Span>> columnSpans_;
+    mutable std::optional<std::vector<Span>> rowSpans_;
 
     Sizing sizing_ = Sizing::None;
     int sizingIndex_ = 0;

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QTest>
 
 #include <functional>
@@ -21,6 +22,7 @@ protected:
     void SetUp() override
     {
         grid.resize(608, 192);
+        grid.show(); // a hidden widget lays out its viewport only when shown
         CellModel& model = grid.model();
         model.setGridLineWidth(2);
         model.setGridColour(0xFFFFFF);
@@ -166,6 +168,50 @@ TEST_F(GridWidget, AMoveWithoutButtonAfterALostReleaseSelectsNothing)
     EXPECT_EQ(grid.selection().bottom, 4);
 }
 
+TEST_F(GridWidget, ScrollingMovesWholeCellsUnderFixedHeaders)
+{
+    grid.verticalScrollBar()->setValue(50);
+    grid.horizontalScrollBar()->setValue(4);
+    EXPECT_EQ(grid.topRow(), 50);
+    EXPECT_EQ(grid.leftCol(), 4);
+    EXPECT_TRUE(grid.cellRect(1, 1).isEmpty());
+    const QRect first = grid.cellRect(4, 50);
+    EXPECT_EQ(first.topLeft(), QPoint(48 + 2, 24 + 2));
+    EXPECT_EQ(grid.cellAt(first.center()), (GridCell{4, 50}));
+    EXPECT_EQ(grid.cellAt(grid.cellRect(0, 50).center()), (GridCell{0, 50})) << "the row header follows";
+
+    // The last row can be scrolled into sight but no further.
+    grid.verticalScrollBar()->setValue(grid.verticalScrollBar()->maximum());
+    const QRect last = grid.cellRect(4, 99);
+    ASSERT_FALSE(last.isEmpty());
+    EXPECT_LE(last.bottom(), grid.viewport()->height());
+    EXPECT_TRUE(grid.cellRect(4, grid.topRow() - 1).isEmpty());
+    const int bottomMost = grid.topRow();
+    grid.verticalScrollBar()->setValue(bottomMost + 1);
+    EXPECT_EQ(grid.topRow(), bottomMost);
+
+    // Taller: more rows fit, so the grid scrolls back to keep the view filled.
+    grid.resize(608, 600);
+    EXPECT_FALSE(grid.cellRect(4, 99).isEmpty());
+    EXPECT_LT(grid.topRow(), bottomMost);
+}
+
+TEST_F(GridWidget, DraggingBelowTheViewExtendsTheRangeAndScrolls)
+{
+    QTest::mousePress(grid.viewport(), Qt::LeftButton, {}, centreOf(2, 2));
+    const QPoint below(centreOf(2, 2).x(), grid.viewport()->height() + 20);
+    for (int i = 0; i < 10; ++i) {
+        QMouseEvent drag(QEvent::MouseMove, QPointF(below), QPointF(grid.viewport()->mapToGlobal(below)), Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(grid.viewport(), &drag);
+    }
+    QTest::mouseRelease(grid.viewport(), Qt::LeftButton, {}, below);
+    EXPECT_EQ(grid.currentCell(), (GridCell{2, 12}));
+    EXPECT_EQ(grid.selection().top, 2);
+    EXPECT_FALSE(grid.cellRect(2, 12).isEmpty());
+    EXPECT_GT(grid.topRow(), 1);
+}
+
 TEST_F(GridWidget, PositionsOutsideTheGridRaiseTheRangeError)
 {
     EXPECT_THROW(grid.setCurrentCell(27, 1), GridRangeError);
@@ -245,6 +291,18 @@ TEST_F(GridWidget, CurrentCellIsHighlightedWhileUnfocusedWithFocusDraw)
     const QImage shot = image();
     const QRect cell = grid.cellRect(1, 1);
     EXPECT_EQ(shot.pixelColor(cell.center()), grid.palette().color(QPalette::Highlight));
+}
+
+TEST_F(GridWidget, FocusedCurrentCellKeepsItsColoursUnlessDrawnSelected)
+{
+    QApplication::setActiveWindow(&grid);
+    grid.setFocus();
+    ASSERT_TRUE(grid.hasFocus());
+    grid.model().setBackground(1, 1, 0x90FFFF);
+    const QRect cell = grid.cellRect(1, 1);
+    EXPECT_EQ(bgr(image().pixel(cell.center())), 0x90FFFFu);
+    grid.model().setDrawFocusSelected(true);
+    EXPECT_EQ(image().pixelColor(cell.center()), grid.palette().color(QPalette::Highlight));
 }
 
 TEST_F(GridWidget, ThemeTextStaysReadableOnBoxColoursInADarkTheme)
