@@ -5,16 +5,13 @@
 
 #include "grid/cell_model.h"
 #include "store/box_head.h"
+#include "store/settings.h"
 
-#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
 
 namespace zadariv {
-
-// Colours the marks !1 to !9, !a, !b and !c stand for, in that order.
-using UserColours = std::array<Colour, 12>;
 
 struct BoxFileFacts {
     bool exists = false;
@@ -37,7 +34,8 @@ struct BoxCellLook {
 // ageDays: today's midnight minus the modification time, in days (negative for a
 // change made after today's midnight).
 Colour ageColour(double ageDays);
-// The background a mark selects; nullopt leaves the age colour.
+// The background a mark selects (!1 to !9, !a, !b, !c: user colours 1 to 12); nullopt
+// leaves the age colour.
 std::optional<Colour> markColour(char mark, const UserColours& userColours);
 
 // todayStart: today's midnight on the scale of BoxFileFacts::modifiedDay.

@@ -1,5 +1,7 @@
 #include "grid/grid_sizing.h"
 
+#include "store/control_ini.h"
+
 #include <algorithm>
 #include <cstdio>
 
@@ -29,21 +31,12 @@ int rowCountForHighestRow(int highestRow)
     return std::min(2 * highestRow + 50, maxGridRows);
 }
 
-std::string columnHeaderText(int column, std::string_view name)
+void setColumnHeader(CellModel& model, int column, std::string_view storedName)
 {
-    std::string text = " ";
-    if (name.empty())
-        text += static_cast<char>('A' + column - 1);
-    else
-        text += name;
-    return text;
-}
-
-void setColumnHeader(CellModel& model, int column, std::string_view name)
-{
-    model.setText(column, 0, columnHeaderText(column, name));
+    ColumnHeader header = columnHeaderFor(column, storedName);
+    model.setText(column, 0, std::move(header.text));
     // Also back to normal weight, so a name from the previous document box leaves no trace.
-    model.setWeight(column, 0, name.empty() ? 1 : 2);
+    model.setWeight(column, 0, header.named ? 2 : 1);
     model.setTextColour(column, 0, colours::windowText);
 }
 

@@ -22,10 +22,9 @@ void sizeForFontChange(CellModel& model, int fontHeight);
 // Rows to keep once the boxes are read: room below the highest box for new ones.
 int rowCountForHighestRow(int highestRow);
 
-// Header of box column 1..26: a space and the column's name, or a space and its letter.
-std::string columnHeaderText(int column, std::string_view name);
-// Sets the header cell: a named column is bold, both are in the window-text colour.
-void setColumnHeader(CellModel& model, int column, std::string_view name);
+// Sets the header cell of box column 1..26 from its stored name: a named column is
+// bold, both are in the window-text colour.
+void setColumnHeader(CellModel& model, int column, std::string_view storedName);
 // " 007" for row 7.
 std::string rowHeaderText(int row);
 // Labels the header cell of every row of the grid.
