@@ -218,7 +218,12 @@ void renameWithoutReplacing(const std::filesystem::path& from, const std::filesy
     if (errno != EINVAL && errno != ENOSYS)
         fail(errno == EEXIST ? to : from, errno);
 #endif
-    // File systems without the flag: a hard link refuses an existing target too.
+    renameWithoutReplacingByLink(from, to);
+}
+
+void renameWithoutReplacingByLink(const std::filesystem::path& from, const std::filesystem::path& to)
+{
+    // A hard link refuses an existing target too.
     if (::link(from.c_str(), to.c_str()) == 0) {
         if (::unlink(from.c_str()) != 0) {
             const int error = errno;

@@ -57,6 +57,9 @@ void deleteFile(const std::filesystem::path& file);
 
 // Moves from to to; fails with EEXIST and changes nothing when to exists.
 void renameWithoutReplacing(const std::filesystem::path& from, const std::filesystem::path& to);
+// The same through a hard link and an unlink, for file systems that do not know the
+// no-replace flag of rename (renameWithoutReplacing falls back to it by itself).
+void renameWithoutReplacingByLink(const std::filesystem::path& from, const std::filesystem::path& to);
 
 std::string readFile(const std::filesystem::path& file);
 

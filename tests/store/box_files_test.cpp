@@ -138,6 +138,20 @@ TEST(RenameWithoutReplacing, NeverDestroysTheTarget)
     EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{"A001.txt", "A004.txt"}));
 }
 
+TEST(RenameWithoutReplacing, FallbackThroughAHardLinkKeepsTheSamePromise)
+{
+    TempDir dir;
+    writeBytes(dir / "A001.txt", "first");
+    writeBytes(dir / "A002.txt", "second");
+    EXPECT_EQ(errorOf([&] { renameWithoutReplacingByLink(dir / "A001.txt", dir / "A002.txt"); }), EEXIST);
+    EXPECT_EQ(readBytes(dir / "A001.txt"), "first");
+    EXPECT_EQ(readBytes(dir / "A002.txt"), "second");
+    renameWithoutReplacingByLink(dir / "A001.txt", dir / "A003.txt");
+    EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{"A002.txt", "A003.txt"}));
+    EXPECT_EQ(readBytes(dir / "A003.txt"), "first");
+    EXPECT_EQ(errorOf([&] { renameWithoutReplacingByLink(dir / "missing.txt", dir / "A009.txt"); }), ENOENT);
+}
+
 TEST(WriteFileAtomically, CreatesAndReplacesKeepingPermissions)
 {
     TempDir dir;
