@@ -1,6 +1,7 @@
 #include "editor/view/edit_renderer.h"
 
 #include "store/cp932.h"
+#include "store/cp932_codec.h"
 
 #include <QFontMetrics>
 #include <QGlyphRun>
@@ -184,7 +185,7 @@ void EditRenderer::paintRow(QPainter& painter, const RowDraw& row, const CellMet
         if (run.keyword && run.bytes.size() > 1) {
             const std::size_t lastStart = cp932::characterStart(run.bytes, run.bytes.size() - 1);
             const int lastCells = static_cast<int>(run.bytes.size() - lastStart);
-            const QString last = decodeFromEditor(std::string_view(run.bytes).substr(lastStart));
+            const QString last = cp932::decode(std::string_view(run.bytes).substr(lastStart));
             const int width = QFontMetrics(styled(run.style)).horizontalAdvance(last);
             const std::vector<int> advances =
                 keywordAdvances(static_cast<int>(run.bytes.size()), width, lastCells, m.cellWidth);

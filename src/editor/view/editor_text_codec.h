@@ -1,23 +1,10 @@
 #pragma once
-// Code page 932 at the editor's edges: drawing, input-method commits and the clipboard.
-// A character code page 932 cannot hold becomes "?" and is counted, so the caller can
-// tell the user instead of losing it silently.
+// Decoding code page 932 for drawing, one character at a time and cached, since every
+// painted row decodes its characters again.
 
-#include <QString>
-
-#include <string>
-#include <string_view>
 #include <vector>
 
 namespace zadariv {
-
-struct EncodedText {
-    std::string bytes;
-    int replaced = 0; // characters that became "?"
-};
-
-EncodedText encodeForEditor(const QString& text);
-QString decodeFromEditor(std::string_view bytes);
 
 // The Unicode character of every one- and two-byte code, decoded once on first use.
 // Bytes that name no character show as U+FFFD.
@@ -27,6 +14,7 @@ public:
     char32_t character(unsigned char single) const;
 
 private:
+    char32_t& slot(unsigned index) const;
     mutable std::vector<char32_t> codes_;
 };
 
