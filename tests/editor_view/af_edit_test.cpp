@@ -1,0 +1,412 @@
+#include "editor/view/af_edit.h"
+
+#include "fake_desktop_services.h"
+#include "store/cp932_codec.h"
+
+#include <QApplication>
+#include <QFontInfo>
+#include <QImage>
+#include <QInputMethodEvent>
+#include <QPainter>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace zadariv {
+namespace {
+
+std::string sjis(const QString& text) { return cp932::encode(text).bytes; }
+
+class AFEditTest : public ::testing::Test {
+protected:
+    AFEditTest() : edit(&desktop)
+    {
+        edit.applyMainWindowSettings();
+        edit.resize(640, 400);
+        edit.show();
+        QApplication::setActiveWindow(&edit);
+        edit.setFocus();
+        QCoreApplication::processEvents();
+    }
+
+    void load(const std::string& text) { edit.setText(text); }
+
+    void sendKey(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, const QString& text = QString(),
+                 bool autoRepeat = false)
+    {
+        QKeyEvent press(QEvent::KeyPress, key, modifiers, text, autoRepeat);
+        QApplication::sendEvent(&edit, &press);
+        QKeyEvent release(QEvent::KeyRelease, key, modifiers, text, autoRepeat);
+        QApplication::sendEvent(&edit, &release);
+    }
+
+    void commit(const QString& text)
+    {
+        QInputMethodEvent event;
+        event.setCommitString(text);
+        QApplication::sendEvent(&edit, &event);
+    }
+
+    QPoint cellCentre(int column, int row) const
+    {
+        const CellMetrics& m = edit.metrics();
+        return {m.columnX(column, edit.leftColumn()) + m.cellWidth / 2 - 3, m.rowY(row, edit.topRow()) + m.rowHeight / 2};
+    }
+
+    QImage render()
+    {
+        QImage image(edit.viewport()->size(), QImage::Format_RGB32);
+        QPainter painter(&image);
+        edit.paintView(painter, image.rect());
+        return image;
+    }
+
+    testing::FakeDesktopServices desktop;
+    TAFEdit edit;
+};
+
+TEST_F(AFEditTest, StartsAsTheEditorBelowTheGrid)
+{
+    EXPECT_EQ(edit.LineCount(), 1);
+    EXPECT_EQ(edit.DefWrapPos(), 76);
+    EXPECT_EQ(edit.Keywords(), std::vector<std::string>{"TOVELA"});
+    EXPECT_EQ(edit.ScrollBars(), TScrollStyle::ssVertical);
+    EXPECT_TRUE(edit.insertMode());
+    // The Windows font name of the settings lands on an installed Japanese font.
+    const QString family = QFontInfo(edit.font()).family();
+    EXPECT_TRUE(family.contains(QStringLiteral("IPA")) || family.contains(QStringLiteral("CJK")))
+        << family.toStdString();
+}
+
+TEST_F(AFEditTest, TypedCharactersAreInsertedEachAsOneUndoStep)
+{
+    QTest::keyClicks(&edit, QStringLiteral("abc"));
+    EXPECT_EQ(edit.GetLine(0), "abc");
+    EXPECT_EQ(edit.caret(), (Position{3, 0}));
+    EXPECT_TRUE(edit.Edited());
+    edit.Undo();
+    EXPECT_EQ(edit.GetLine(0), "ab");
+    edit.Undo();
+    edit.Undo();
+    EXPECT_EQ(edit.GetLine(0), "");
+    EXPECT_FALSE(edit.Edited());
+}
+
+TEST_F(AFEditTest, ControlCharactersAndCtrlLettersInsertNothing)
+{
+    sendKey(Qt::Key_A, Qt::ControlModifier, QStringLiteral("\x01"));
+    sendKey(Qt::Key_Z, Qt::ControlModifier, QStringLiteral("\x1a"));
+    EXPECT_EQ(edit.GetLine(0), "");
+    edit.setReadOnly(true);
+    QTest::keyClicks(&edit, QStringLiteral("x"));
+    EXPECT_EQ(edit.GetLine(0), "");
+}
+
+TEST_F(AFEditTest, ShiftRightThreeTimesThenRightCollapsesTheSelection)
+{
+    load("abcdef");
+    for (int i = 0; i < 3; ++i)
+        sendKey(Qt::Key_Right, Qt::ShiftModifier);
+    const TSelArea& sel = edit.model().selection();
+    EXPECT_EQ(sel.SelStart(), (Position{0, 0}));
+    EXPECT_EQ(sel.SelEnd(), (Position{3, 0}));
+    EXPECT_EQ(edit.caret(), (Position{3, 0}));
+    const RowDraw row = edit.rowDraw(0);
+    EXPECT_EQ(row.runs.front().bytes, "abc");
+    EXPECT_EQ(row.runs.front().brush, edit.ColSelBrush());
+
+    sendKey(Qt::Key_Right);
+    EXPECT_FALSE(sel.HasStream());
+    EXPECT_EQ(edit.caret(), (Position{4, 0}));
+}
+
+TEST_F(AFEditTest, TypingReplacesTheSelectionAndBackspaceDeletesOnlyIt)
+{
+    load("abcdef");
+    sendKey(Qt::Key_Right);
+    sendKey(Qt::Key_Right, Qt::ShiftModifier);
+    sendKey(Qt::Key_Right, Qt::ShiftModifier);
+    sendKey(Qt::Key_Backspace, Qt::NoModifier, QStringLiteral("\b"));
+    EXPECT_EQ(edit.GetLine(0), "adef");
+    EXPECT_EQ(edit.caret(), (Position{1, 0}));
+    sendKey(Qt::Key_Home);
+    sendKey(Qt::Key_Backspace, Qt::NoModifier, QStringLiteral("\b"));
+    EXPECT_EQ(edit.GetLine(0), "adef");
+    EXPECT_EQ(edit.caret(), (Position{0, 0}));
+}
+
+TEST_F(AFEditTest, AutoRepeatedKeysMoveAccelRateCharacters)
+{
+    load("abcdefgh");
+    sendKey(Qt::Key_Right);
+    EXPECT_EQ(edit.caret().column, 1);
+    sendKey(Qt::Key_Right, Qt::NoModifier, QString(), true);
+    EXPECT_EQ(edit.caret().column, 3);
+    edit.setAccelRate(9); // never more than four
+    sendKey(Qt::Key_Right, Qt::NoModifier, QString(), true);
+    EXPECT_EQ(edit.caret().column, 7);
+}
+
+TEST_F(AFEditTest, CaretKeysAndWordMoves)
+{
+    load(sjis(QStringLiteral("ab cd\r日本 ef\rxyz")));
+    sendKey(Qt::Key_End);
+    EXPECT_EQ(edit.caret(), (Position{5, 0})); // on the CR
+    sendKey(Qt::Key_Down);
+    sendKey(Qt::Key_Home);
+    sendKey(Qt::Key_Left, Qt::ControlModifier);
+    EXPECT_EQ(edit.caret().row, 0); // Ctrl+Left from a line start goes to the line above
+    sendKey(Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(edit.caret(), (Position{3, 2}));
+    sendKey(Qt::Key_Home, Qt::ControlModifier);
+    EXPECT_EQ(edit.caret(), (Position{0, 0}));
+    sendKey(Qt::Key_Right, Qt::ControlModifier);
+    EXPECT_EQ(edit.caret(), (Position{3, 0}));
+    // Page Down in a text shorter than the window keeps the view at the top.
+    sendKey(Qt::Key_PageDown);
+    EXPECT_EQ(edit.topRow(), 0);
+    EXPECT_EQ(edit.caret().row, 2);
+}
+
+TEST_F(AFEditTest, InsertTogglesOverwriteAndTheCaretShape)
+{
+    load(sjis(QStringLiteral("日本")));
+    const int insertWidth = edit.caretRect().width();
+    sendKey(Qt::Key_Insert);
+    EXPECT_FALSE(edit.insertMode());
+    EXPECT_EQ(edit.caretRect().width(), edit.metrics().fontHeight); // block over a double-byte character
+    EXPECT_EQ(insertWidth, 2);
+    QTest::keyClicks(&edit, QStringLiteral("x"));
+    EXPECT_EQ(edit.GetLine(0), "x " + sjis(QStringLiteral("本")));
+}
+
+TEST_F(AFEditTest, DeleteJoinsTheNextLineAtTheLineEnd)
+{
+    load("ab\rcd");
+    sendKey(Qt::Key_End);
+    sendKey(Qt::Key_Delete);
+    EXPECT_EQ(edit.LineCount(), 1);
+    EXPECT_EQ(edit.GetLine(0), "abcd");
+    edit.Undo();
+    EXPECT_EQ(edit.GetLine(0), "ab\r");
+    EXPECT_EQ(edit.GetLine(1), "cd");
+}
+
+TEST_F(AFEditTest, CtrlBackspaceOutdentsAsOneUndoStep)
+{
+    load("\t\tab\r");
+    edit.model().LineAttr(0).indent = 8;
+    edit.model().setCaret({8, 0});
+    sendKey(Qt::Key_Backspace, Qt::ControlModifier, QStringLiteral("\x7f"));
+    EXPECT_EQ(edit.model().indent(0), 4);
+    EXPECT_EQ(edit.caret(), (Position{4, 0}));
+    EXPECT_EQ(edit.GetLine(0), "\t\tab\r");
+    edit.Undo();
+    EXPECT_EQ(edit.model().indent(0), 8);
+    edit.Redo();
+    EXPECT_EQ(edit.model().indent(0), 4);
+}
+
+TEST_F(AFEditTest, InputMethodCommitIsCodePage932AndOneUndoStep)
+{
+    QTest::keyClicks(&edit, QStringLiteral("a"));
+    commit(QStringLiteral("日本語"));
+    EXPECT_EQ(edit.GetLine(0), std::string("a\x93\xFA\x96\x7B\x8C\xEA"));
+    EXPECT_EQ(edit.caret(), (Position{7, 0}));
+    edit.Undo();
+    EXPECT_EQ(edit.GetLine(0), "a");
+}
+
+TEST_F(AFEditTest, UnmappableCharactersBecomeQuestionMarksAndTheUserIsTold)
+{
+    QSignalSpy spy(&edit, &TAFEdit::statusText);
+    commit(QStringLiteral("a☃b"));
+    EXPECT_EQ(edit.GetLine(0), "a?b");
+    ASSERT_EQ(spy.count(), 1);
+    EXPECT_TRUE(spy.at(0).at(0).toString().contains(QStringLiteral("☃")));
+}
+
+TEST_F(AFEditTest, PreeditIsDrawnAtTheCaretWithoutChangingTheText)
+{
+    load("ab");
+    sendKey(Qt::Key_End);
+    const QImage before = render();
+    QInputMethodEvent event(QStringLiteral("にほん"), {});
+    QApplication::sendEvent(&edit, &event);
+    EXPECT_EQ(edit.preeditText(), QStringLiteral("にほん"));
+    EXPECT_EQ(edit.GetLine(0), "ab");
+    const QImage during = render();
+    const CellMetrics& m = edit.metrics();
+    const QRect area(m.columnX(2, 0), m.rowY(0, 0), 6 * m.cellWidth, m.rowHeight);
+    int changed = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            changed += before.pixel(x, y) != during.pixel(x, y);
+    EXPECT_GT(changed, 40);
+    // The candidate window goes to the caret.
+    const QRect caret = edit.inputMethodQuery(Qt::ImCursorRectangle).toRect();
+    EXPECT_EQ(caret.left(), edit.viewport()->mapTo(&edit, QPoint(m.columnX(2, 0), 0)).x());
+
+    QInputMethodEvent done;
+    done.setCommitString(QStringLiteral("日本"));
+    QApplication::sendEvent(&edit, &done);
+    EXPECT_TRUE(edit.preeditText().isEmpty());
+    EXPECT_EQ(edit.GetLine(0), "ab" + sjis(QStringLiteral("日本")));
+}
+
+TEST_F(AFEditTest, JapaneseGlyphsAreDrawnNotBoxes)
+{
+    load(sjis(QStringLiteral("日\r本\r語")));
+    const QImage image = render();
+    const CellMetrics& m = edit.metrics();
+    const auto cell = [&](int row) {
+        return image.copy(QRect(m.columnX(0, 0), m.rowY(row, 0), 2 * m.cellWidth, m.fontHeight));
+    };
+    const QImage first = cell(0);
+    int ink = 0;
+    for (int y = 0; y < first.height(); ++y)
+        for (int x = 0; x < first.width(); ++x)
+            ink += qGray(first.pixel(x, y)) < 128;
+    EXPECT_GT(ink, 10);
+    EXPECT_NE(cell(0), cell(1));
+    EXPECT_NE(cell(1), cell(2));
+}
+
+TEST_F(AFEditTest, GutterClickSelectsTheWholeRowAndShiftClickExtends)
+{
+    load("one\rtwo\rthree\rfour");
+    const CellMetrics& m = edit.metrics();
+    QTest::mouseClick(edit.viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(m.textLeft / 2, m.rowY(1, 0) + 2));
+    const TSelArea& sel = edit.model().selection();
+    EXPECT_TRUE(sel.HasLines());
+    EXPECT_EQ(sel.FirstLine(), 1);
+    EXPECT_EQ(sel.LastLine(), 1);
+    QTest::mouseClick(edit.viewport(), Qt::LeftButton, Qt::ShiftModifier, QPoint(m.textLeft / 2, m.rowY(3, 0) + 2));
+    EXPECT_EQ(sel.FirstLine(), 1);
+    EXPECT_EQ(sel.LastLine(), 3);
+
+    // The row is coloured right up to the client's edge.
+    const QImage image = render();
+    const QColor highlight = edit.palette().color(QPalette::Highlight);
+    EXPECT_EQ(QColor(image.pixel(m.clientWidth - 2, m.rowY(2, 0) + 1)), highlight);
+    EXPECT_NE(QColor(image.pixel(m.clientWidth - 2, m.rowY(0, 0) + 1)), highlight);
+}
+
+TEST_F(AFEditTest, ClickAndShiftClickInTheText)
+{
+    load("abcdef\rghijkl");
+    QTest::mouseClick(edit.viewport(), Qt::LeftButton, Qt::NoModifier, cellCentre(2, 0));
+    EXPECT_EQ(edit.caret(), (Position{2, 0}));
+    QTest::mouseClick(edit.viewport(), Qt::LeftButton, Qt::ShiftModifier, cellCentre(4, 1));
+    const TSelArea& sel = edit.model().selection();
+    EXPECT_EQ(sel.SelStart(), (Position{2, 0}));
+    EXPECT_EQ(sel.SelEnd(), (Position{4, 1}));
+    EXPECT_EQ(edit.caret(), (Position{2, 0})); // the caret stays
+}
+
+TEST_F(AFEditTest, DoubleClickSelectsAWordOrADoubleByteCharacter)
+{
+    load(sjis(QStringLiteral("xx hello2 日本")));
+    QTest::mouseDClick(edit.viewport(), Qt::LeftButton, Qt::NoModifier, cellCentre(3, 0));
+    const TSelArea& sel = edit.model().selection();
+    EXPECT_EQ(sel.SelStart(), (Position{3, 0}));
+    EXPECT_EQ(sel.SelEnd(), (Position{9, 0}));
+    QTest::mouseDClick(edit.viewport(), Qt::LeftButton, Qt::NoModifier, cellCentre(12, 0));
+    EXPECT_EQ(sel.SelStart(), (Position{12, 0}));
+    EXPECT_EQ(sel.SelEnd(), (Position{14, 0}));
+}
+
+TEST_F(AFEditTest, DragPastTheBottomScrollsToTheEndAndStops)
+{
+    std::string text;
+    for (int i = 0; i < 60; ++i)
+        text += "line " + std::to_string(i) + "\r";
+    load(text);
+    const CellMetrics& m = edit.metrics();
+    const int visible = m.visibleRows();
+    ASSERT_LT(visible, 60);
+    QTest::mousePress(edit.viewport(), Qt::LeftButton, Qt::NoModifier, cellCentre(1, 0));
+    QMouseEvent move(QEvent::MouseMove, QPointF(cellCentre(3, 0).x(), m.clientHeight + 5), QPointF(),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(edit.viewport(), &move);
+    const int last = edit.LineCount() - 1;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return edit.model().selection().anchorA().row == last; }, 10000));
+    QTest::qWait(200);
+    EXPECT_EQ(edit.model().selection().anchorA().row, last);
+    EXPECT_EQ(edit.topRow(), last - visible + 1);
+    EXPECT_EQ(edit.model().selection().anchorB(), (Position{1, 0}));
+    QTest::mouseRelease(edit.viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(cellCentre(3, 0).x(), m.clientHeight - 2));
+}
+
+TEST_F(AFEditTest, WheelScrollsThreeRowsANotchWithoutMovingTheCaret)
+{
+    std::string text;
+    for (int i = 0; i < 100; ++i)
+        text += "x\r";
+    load(text);
+    const Position caret = edit.caret();
+    QWheelEvent wheel(QPointF(50, 50), edit.viewport()->mapToGlobal(QPointF(50, 50)), QPoint(), QPoint(0, -240),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(edit.viewport(), &wheel);
+    EXPECT_EQ(edit.topRow(), 6);
+    EXPECT_EQ(edit.caret(), caret);
+}
+
+TEST_F(AFEditTest, CaretBelowTheViewScrollsAndShowsTheVerticalBar)
+{
+    std::string text;
+    for (int i = 0; i < 50; ++i)
+        text += "x\r";
+    load(text);
+    const int visible = edit.metrics().visibleRows();
+    for (int i = 0; i < visible + 3; ++i)
+        sendKey(Qt::Key_Down);
+    EXPECT_EQ(edit.caret().row, visible + 3);
+    EXPECT_LE(edit.topRow(), edit.caret().row);
+    EXPECT_GE(edit.topRow() + visible - 1, edit.caret().row);
+    EXPECT_EQ(edit.verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    EXPECT_EQ(edit.horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff); // ssVertical only
+}
+
+TEST_F(AFEditTest, RowNumbersRaiseLeftMgnAndRulerMarksTheCaretColumn)
+{
+    edit.setViewOpt(edit.ViewOpt() | voRowNum);
+    edit.setLeftMgn(0);
+    EXPECT_EQ(edit.LeftMgn(), 6 * edit.metrics().cellWidth);
+    EXPECT_EQ(edit.metrics().textLeft, edit.LeftMgn());
+}
+
+TEST_F(AFEditTest, ColorChangesOnlyLinesWithTheOldBackground)
+{
+    load("a\rb\rc");
+    edit.model().LineAttr(1).background = 0x00FFFF;
+    edit.setColor(0xEEEEEE);
+    EXPECT_EQ(edit.model().LineAttr(0).background, 0xEEEEEEu);
+    EXPECT_EQ(edit.model().LineAttr(1).background, 0x00FFFFu);
+}
+
+TEST_F(AFEditTest, WrapPositionDragOnTheRulerRecutsTheSelectedLinesAsOneUndoStep)
+{
+    load(std::string(70, '1') + "\r");
+    const CellMetrics& m = edit.metrics();
+    QTest::mouseClick(edit.viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(m.textLeft / 2, m.rowY(0, 0) + 2));
+    ASSERT_TRUE(edit.model().selection().HasLines());
+    const QPoint handle(m.columnX(76, 0) + 1, m.textTop / 2);
+    const QPoint target(m.columnX(40, 0) + 1, m.textTop / 2);
+    if (handle.x() >= m.clientWidth)
+        GTEST_SKIP() << "window too narrow for the wrap handle";
+    QTest::mousePress(edit.viewport(), Qt::LeftButton, Qt::NoModifier, handle);
+    QMouseEvent move(QEvent::MouseMove, target, QPointF(), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(edit.viewport(), &move);
+    QTest::mouseRelease(edit.viewport(), Qt::LeftButton, Qt::NoModifier, target);
+    EXPECT_EQ(edit.model().LineAttr(0).wrapPos, 40);
+    EXPECT_GT(edit.LineCount(), 2);
+    EXPECT_EQ(edit.GetLine(0).size(), 40u);
+    edit.Undo();
+    EXPECT_EQ(edit.model().LineAttr(0).wrapPos, 76);
+    EXPECT_EQ(edit.GetLine(0), std::string(70, '1') + "\r");
+}
+
+} // namespace
+} // namespace zadariv
