@@ -7,6 +7,16 @@
 
 namespace zadariv {
 
+void setUpBoxGrid(CellModel& model)
+{
+    model.setColumnCount(boxColumns + 1);
+    model.setRowCount(maxGridRows);
+    model.setGridColour(colours::white);
+    model.setGridLineWidth(2);
+    model.setFocusDraw(true);
+    model.setDrawFocusSelected(true);
+}
+
 void sizeForOpening(CellModel& model, int fontHeight, int gridWidth)
 {
     // The default width resets every column, the header column too, so it goes first.

@@ -12,6 +12,11 @@ namespace zadariv {
 inline constexpr int boxColumns = 26;
 inline constexpr int maxGridRows = 1000;
 
+// The main window's box grid: 26 box columns and the header column, 1000 rows while a
+// document box is read, white, lines 2 pixels wide, the current cell drawn highlighted
+// like the rest of the selection.
+void setUpBoxGrid(CellModel& model);
+
 // When a document box opens: every column (default width) shares the grid's width in
 // six, the header column is 3 × h, rows are h high.
 void sizeForOpening(CellModel& model, int fontHeight, int gridWidth);

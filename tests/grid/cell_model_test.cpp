@@ -139,7 +139,10 @@ TEST(CellModel, RowCountKeepsTextsOfRemainingRows)
 
 TEST(GridSizing, OpeningSelectionAndFontChange)
 {
-    CellModel model(27, 1000);
+    CellModel model(5, 5);
+    setUpBoxGrid(model);
+    EXPECT_EQ(model.columnCount(), 27);
+    EXPECT_EQ(model.rowCount(), 1000);
     model.setColumnWidth(4, 300);
     sizeForOpening(model, 16, 608);
     EXPECT_EQ(model.columnWidth(0), 48);

@@ -285,6 +285,31 @@ TEST_F(GridWidget, ProtectedRedMarkCellDrawsDarkRedOnRed)
     EXPECT_GT(inkOf(shot, cell, QColor(0x80, 0, 0)), 10);
 }
 
+TEST_F(GridWidget, FrameAndFontListDrawing)
+{
+    CellModel& model = grid.model();
+    model.setFocusDraw(false);
+    model.setFrame(2, 2, true, FrameBrushStyle::Solid, 0x00FF00);
+    QFont big = grid.font();
+    big.setPixelSize(20);
+    model.setFontIndex(3, 3, grid.addFont(big));
+    model.setText(3, 3, "|");
+    model.setText(3, 4, "|");
+    const QImage shot = image();
+    EXPECT_EQ(bgr(shot.pixel(grid.cellRect(2, 2).center())), 0x00FF00u);
+    const auto inkHeight = [&](const QRect& cell) {
+        int top = cell.bottom(), bottom = cell.top();
+        for (int y = cell.top(); y <= cell.bottom(); ++y)
+            for (int x = cell.left(); x <= cell.right(); ++x)
+                if (shot.pixel(x, y) != shot.pixel(cell.right() - 1, cell.bottom() - 1)) {
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                }
+        return bottom - top;
+    };
+    EXPECT_GT(inkHeight(grid.cellRect(3, 3)), inkHeight(grid.cellRect(3, 4)));
+}
+
 TEST_F(GridWidget, CurrentCellIsHighlightedWhileUnfocusedWithFocusDraw)
 {
     grid.model().setBackground(1, 1, 0x90FFFF);
