@@ -8,10 +8,13 @@
 #include <QImage>
 #include <QInputMethodEvent>
 #include <QPainter>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace zadariv {
 namespace {
@@ -406,6 +409,136 @@ TEST_F(AFEditTest, WrapPositionDragOnTheRulerRecutsTheSelectedLinesAsOneUndoStep
     edit.Undo();
     EXPECT_EQ(edit.model().LineAttr(0).wrapPos, 76);
     EXPECT_EQ(edit.GetLine(0), std::string(70, '1') + "\r");
+}
+
+TEST_F(AFEditTest, EditsRepaintOnlyTheChangedRows)
+{
+    std::string text;
+    for (int i = 0; i < 15; ++i)
+        text += "row " + std::to_string(i) + "\r";
+    load(text);
+    std::vector<int> drawn;
+    edit.OnDrawLine = [&](QPainter&, int index, const QRect&, const std::string&, bool&) { drawn.push_back(index); };
+    edit.viewport()->repaint();
+    EXPECT_GE(drawn.size(), 15u);
+    drawn.clear();
+    QTest::keyClicks(&edit, QStringLiteral("x"));
+    edit.viewport()->repaint(); // nothing outstanding is drawn twice
+    QCoreApplication::processEvents();
+    drawn.clear();
+    sendKey(Qt::Key_Down);
+    sendKey(Qt::Key_Down);
+    QTest::keyClicks(&edit, QStringLiteral("y"));
+    QCoreApplication::processEvents();
+    QTest::qWait(20);
+    // The typed row and the last line; nothing else.
+    EXPECT_FALSE(drawn.empty());
+    EXPECT_LE(drawn.size(), 4u) << ::testing::PrintToString(drawn);
+    EXPECT_NE(std::find(drawn.begin(), drawn.end(), 2), drawn.end());
+}
+
+TEST_F(AFEditTest, DrawLineHandlerCanTakeOverARow)
+{
+    load("abc\rdef");
+    edit.OnDrawLine = [](QPainter& painter, int index, const QRect& rect, const std::string& display, bool& defaultDraw) {
+        if (index == 0) {
+            EXPECT_EQ(display, "abc\r");
+            painter.fillRect(rect, Qt::red);
+            defaultDraw = false;
+        }
+    };
+    const QImage image = render();
+    const CellMetrics& m = edit.metrics();
+    EXPECT_EQ(QColor(image.pixel(m.columnX(1, 0) + 1, m.rowY(0, 0) + 2)), QColor(Qt::red));
+    EXPECT_NE(QColor(image.pixel(m.columnX(1, 0) + 1, m.rowY(1, 0) + 2)), QColor(Qt::red));
+}
+
+TEST_F(AFEditTest, SelectionEventsAndEscape)
+{
+    load("abcdef");
+    int selects = 0;
+    int disSelects = 0;
+    int statusChanges = 0;
+    edit.OnSelect = [&] { ++selects; };
+    edit.OnDisSelect = [&] { ++disSelects; };
+    edit.OnStatusChange = [&] { ++statusChanges; };
+    sendKey(Qt::Key_Right, Qt::ShiftModifier);
+    sendKey(Qt::Key_Right, Qt::ShiftModifier);
+    EXPECT_EQ(selects, 1);
+    EXPECT_GE(statusChanges, 2);
+    sendKey(Qt::Key_Escape, Qt::NoModifier, QStringLiteral("\x1b"));
+    EXPECT_FALSE(edit.model().selection().hasAny());
+    EXPECT_EQ(disSelects, 1);
+    EXPECT_EQ(edit.GetLine(0), "abcdef");
+}
+
+TEST_F(AFEditTest, EnterAndTabFollowTheLineRules)
+{
+    load(sjis(QStringLiteral("　　字下げ")));
+    sendKey(Qt::Key_End);
+    sendKey(Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    EXPECT_EQ(edit.LineCount(), 2);
+    EXPECT_EQ(edit.GetLine(1), sjis(QStringLiteral("　　"))); // the full-width indent is carried over
+    load("ab");
+    sendKey(Qt::Key_Tab, Qt::NoModifier, QStringLiteral("\t"));
+    EXPECT_EQ(edit.model().indent(0), 4); // an indent step at the start of the text
+    EXPECT_EQ(edit.GetLine(0), "ab");
+    EXPECT_EQ(edit.caret(), (Position{4, 0}));
+}
+
+TEST_F(AFEditTest, ReadOnlyMovesTheCaretButChangesNothing)
+{
+    load("abc\rdef");
+    edit.setReadOnly(true);
+    sendKey(Qt::Key_End);
+    sendKey(Qt::Key_Backspace, Qt::NoModifier, QStringLiteral("\b"));
+    EXPECT_EQ(edit.caret(), (Position{2, 0}));
+    sendKey(Qt::Key_Delete);
+    sendKey(Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    commit(QStringLiteral("日本"));
+    EXPECT_EQ(edit.Text(), "abc\r\ndef");
+    EXPECT_FALSE(edit.Edited());
+}
+
+TEST_F(AFEditTest, CaretPastTheRightEdgeScrollsTheViewSideways)
+{
+    edit.setScrollBars(TScrollStyle::ssBoth);
+    edit.setOptions(edit.Options() & ~static_cast<TAFEditOptions>(aoAutoFormat));
+    load(std::string(300, 'x') + sjis(QStringLiteral("終")));
+    sendKey(Qt::Key_End);
+    const int columns = edit.metrics().visibleColumns();
+    EXPECT_EQ(edit.caret().column, 302);
+    EXPECT_GT(edit.leftColumn(), 0);
+    EXPECT_LE(edit.leftColumn(), 302);
+    EXPECT_GT(edit.leftColumn() + columns, 302);
+    EXPECT_EQ(edit.horizontalScrollBar()->value(), edit.leftColumn());
+    sendKey(Qt::Key_Home);
+    EXPECT_EQ(edit.leftColumn(), 0);
+}
+
+TEST_F(AFEditTest, PaintsCrispAtDevicePixelRatioTwo)
+{
+    load(sjis(QStringLiteral("日本語 TOVELA\r")));
+    QImage single(edit.viewport()->size(), QImage::Format_RGB32);
+    {
+        QPainter painter(&single);
+        edit.paintView(painter, single.rect());
+    }
+    QImage doubled(edit.viewport()->size() * 2, QImage::Format_RGB32);
+    doubled.setDevicePixelRatio(2);
+    {
+        QPainter painter(&doubled);
+        edit.paintView(painter, QRect(QPoint(0, 0), edit.viewport()->size()));
+    }
+    // Drawn at the device's own resolution, not an enlarged copy of the 1x picture.
+    const QImage enlarged = single.scaled(doubled.size(), Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    const CellMetrics& m = edit.metrics();
+    const QRect glyphs(m.columnX(0, 0) * 2, m.rowY(0, 0) * 2, 6 * m.cellWidth * 2, m.fontHeight * 2);
+    int differing = 0;
+    for (int y = glyphs.top(); y <= glyphs.bottom(); ++y)
+        for (int x = glyphs.left(); x <= glyphs.right(); ++x)
+            differing += doubled.pixel(x, y) != enlarged.pixel(x, y);
+    EXPECT_GT(differing, 50);
 }
 
 } // namespace

@@ -32,6 +32,11 @@ constexpr const char16_t* kDefaultDependenceChar =
 
 constexpr int kAutoScrollDelayMs = 40;
 
+QString unmappableMessage(const cp932::Encoded& encoded)
+{
+    return QStringLiteral("シフトJISで表せない文字を「?」に置き換えました: ") + encoded.unmappableText();
+}
+
 Color toColor(const QColor& colour)
 {
     return static_cast<Color>(colour.red()) | static_cast<Color>(colour.green()) << 8 |
@@ -111,8 +116,6 @@ TAFEdit::TAFEdit(DesktopServices* desktop, QWidget* parent) : QAbstractScrollAre
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
     model_.setObserver(this);
-    if (desktop_ != nullptr)
-        clipboard_ = std::make_unique<DesktopTextClipboard>(*desktop_, [this](const QString& text) { report(text); });
     dependence_.assign(cp932::encode(QStringView(kDefaultDependenceChar)).bytes);
     model_.breaker().setKeywords(keywords_.words());
     model_.setUndoMax(-1);
@@ -347,10 +350,10 @@ bool TAFEdit::viewportEvent(QEvent* event)
 void TAFEdit::paintEvent(QPaintEvent* event)
 {
     QPainter painter(viewport());
-    paintView(painter, event->rect());
+    paintView(painter, event->region());
 }
 
-void TAFEdit::paintView(QPainter& painter, const QRect& region)
+void TAFEdit::paintView(QPainter& painter, const QRegion& region)
 {
     const CellMetrics& m = metrics_;
     const int top = model_.topRow();
@@ -381,9 +384,11 @@ void TAFEdit::paintView(QPainter& painter, const QRect& region)
         input.colours = model_.existingColAttrs(row);
         input.lastLine = row == lines - 1;
         input.selection = rowSelection(row);
-        const int regionLeft = std::max(region.left(), m.textLeft);
+        // Only the columns of this row that need drawing (a sideways scroll exposes a strip).
+        const QRect dirty = (region & rowRect).boundingRect();
+        const int regionLeft = std::max(dirty.left(), m.textLeft);
         input.firstColumn = (regionLeft - m.textLeft) / m.cellWidth + left;
-        input.lastColumn = (region.right() + 1 - m.textLeft + m.cellWidth - 1) / m.cellWidth + left;
+        input.lastColumn = (dirty.right() + 1 - m.textLeft + m.cellWidth - 1) / m.cellWidth + left;
         const RowDraw draw = layoutRow(input, settings);
 
         if (OnDrawLine) {
@@ -394,7 +399,7 @@ void TAFEdit::paintView(QPainter& painter, const QRect& region)
         }
         renderer_.paintRow(painter, draw, m, y, left, colSelBrush_, colCr_, attr.background);
 
-        if (region.left() < m.textLeft) {
+        if (region.intersects(QRect(0, y, m.textLeft, m.rowHeight))) {
             if (i == 0 && topMgn_ > 0)
                 painter.fillRect(QRect(0, m.textTop - topMgn_, m.textLeft, topMgn_), renderer_.colour(colLeftMgn_));
             std::string number = formatRowNumber(rowDspFmt_, row + 1);
@@ -413,7 +418,7 @@ void TAFEdit::paintView(QPainter& painter, const QRect& region)
             attr.repaint = 0;
     }
 
-    if (region.top() < m.textTop) {
+    if (region.intersects(QRect(0, 0, m.clientWidth, m.textTop))) {
         EditRenderer::RulerInput ruler;
         ruler.visible = (viewOpt_ & voColIndicate) != 0;
         ruler.leftColumn = left;

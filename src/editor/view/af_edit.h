@@ -4,7 +4,6 @@
 // Decisions that need no window live in row_layout, edit_geometry and the model.
 
 #include "editor/model/editor_model.h"
-#include "editor/view/desktop_clipboard.h"
 #include "editor/view/edit_geometry.h"
 #include "editor/view/edit_keys.h"
 #include "editor/view/edit_renderer.h"
@@ -32,7 +31,7 @@ class TAFEdit : public QAbstractScrollArea, private EditorObserver {
     Q_OBJECT
 
 public:
-    // desktop carries the clipboard; without one the clipboard commands do nothing.
+    // desktop carries the clipboard.
     explicit TAFEdit(DesktopServices* desktop = nullptr, QWidget* parent = nullptr);
     ~TAFEdit() override;
 
@@ -152,7 +151,7 @@ public:
     // How a row is drawn, decided without painting.
     RowDraw rowDraw(int row) const;
     // Paints the whole visible control (ruler, gutter, rows) to any painter.
-    void paintView(QPainter& painter, const QRect& region);
+    void paintView(QPainter& painter, const QRegion& region);
     // Scrolls the view so that row is the top row (the wheel and the owner use this).
     void scrollToRow(int row);
     QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
@@ -233,7 +232,6 @@ private:
     KeywordSet keywords_;
     CharacterSet dependence_;
     DesktopServices* desktop_;
-    std::unique_ptr<DesktopTextClipboard> clipboard_;
 
     int accelRate_ = 2;
     int charPich_ = 0;
