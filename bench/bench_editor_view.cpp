@@ -58,6 +58,9 @@ std::unique_ptr<TAFEdit> makeEditor(int columns, int rows)
     edit->setDefWrapPos(columns - 10);
     const CellMetrics& m = edit->metrics();
     edit->resize(m.textLeft + columns * m.cellWidth + 40, m.textTop + rows * m.rowHeight + 4);
+    host().show();
+    edit->show();
+    QApplication::processEvents();
     return edit;
 }
 
@@ -129,6 +132,26 @@ BENCHMARK(BM_TypeAtParagraphStart)->Unit(benchmark::kMillisecond);
 void BM_TypeAtParagraphEnd(benchmark::State& state) { typeIntoParagraph(state, 1.0); }
 BENCHMARK(BM_TypeAtParagraphEnd)->Unit(benchmark::kMillisecond);
 
+// The same insertion into the model alone, without the widget: what the re-cut of the
+// paragraph's following lines costs by itself.
+void BM_ModelInsertAtParagraphStart(benchmark::State& state)
+{
+    EditorModel model;
+    model.setOptions(kMainWindowOptions);
+    model.setDefWrapPos(90);
+    std::string paragraph;
+    const std::string piece = sjis(QStringLiteral("日本語の文章と Latin words が混ざった段落。"));
+    while (paragraph.size() < 1000000)
+        paragraph += piece;
+    model.setText(paragraph);
+    model.InsertText("x");
+    model.setCaret({4, 0});
+    for (auto _ : state)
+        model.InsertText("a");
+    state.counters["lines"] = model.LineCount();
+}
+BENCHMARK(BM_ModelInsertAtParagraphStart)->Unit(benchmark::kMillisecond);
+
 int screenshot(const char* file)
 {
     auto edit = std::make_unique<TAFEdit>();
@@ -153,10 +176,10 @@ int screenshot(const char* file)
         ++indented;
     e.model().LineAttr(indented).indent = 4;
     e.model().ReflowLine(indented);
-    // A stream selection from the middle of the first paragraph into the second.
+    // A stream selection from the middle of the first paragraph into the keyword line.
     e.model().selection().SetAnchorB({24, 1});
-    e.model().selection().SetAnchorA({20, 2});
-    e.model().setCaret({20, 2});
+    e.model().selection().SetAnchorA({10, 3});
+    e.model().setCaret({10, 3});
     e.show();
     QApplication::setActiveWindow(&e);
     e.setFocus();
