@@ -3,6 +3,7 @@
 
 #include "editor/model/line_reader.h"
 #include "editor/model/native_format.h"
+#include "store/box_files.h"
 #include "store/file_error.h"
 
 #include <algorithm>
@@ -176,6 +177,12 @@ std::string EditorModel::saveToString(int mode) const
         previousHard = hard;
     }
     return out;
+}
+
+void EditorModel::SaveToFile(const std::filesystem::path& file, int mode)
+{
+    writeFileAtomically(file, saveToString(mode));
+    undo_.setEdited(false);
 }
 
 void EditorModel::SaveToStream(std::ostream& out, int mode) const

@@ -321,12 +321,14 @@ Position EditorModel::clampToText(Position position) const
 
 // ---- Text operations
 
-void EditorModel::InsertText(std::string_view text)
+void EditorModel::InsertText(std::string_view text) { insertText(text, true); }
+
+void EditorModel::insertText(std::string_view text, bool newGroup)
 {
     if (selection_.hasAny()) {
         UpdateLockGuard lock(*this);
         DeleteSelection();
-    } else {
+    } else if (newGroup) {
         ++undoGroup_;
     }
 

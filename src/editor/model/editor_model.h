@@ -10,6 +10,7 @@
 #include "editor/model/line_store.h"
 #include "editor/model/position.h"
 #include "editor/model/sel_area.h"
+#include "editor/model/text_clipboard.h"
 #include "editor/model/undo_buffer.h"
 
 #include <filesystem>
@@ -107,9 +108,24 @@ public:
     void LoadFromFile(const std::filesystem::path& file, int mode);
     void SaveToStream(std::ostream& out, int mode) const;
     std::string saveToString(int mode) const;
+    // Crash-safe: the old file stays whole when the write fails. Marks the text saved
+    // only after a successful write.
+    void SaveToFile(const std::filesystem::path& file, int mode);
     // Hard lines followed by LF, soft lines joined.
     std::string Text() const;
     void setText(std::string_view text);
+
+    // ---- Clipboard (through setClipboard; without one these do nothing)
+    void setClipboard(TextClipboard* clipboard) { clipboard_ = clipboard; }
+    void CopyToClipboard(bool asDisplayed);
+    // Unless read-only: copy raw, delete the selection, report it gone.
+    void CutToClipboard();
+    void PasteFromClipboard();
+    // The text between two stored positions, raw (paragraphs joined, CR LF between them,
+    // trailing blanks dropped) or as displayed (one line per display line, columns kept).
+    std::string RangeText(TextPoint from, TextPoint to, bool asDisplayed) const;
+    // The lines the last raw copy of a line selection kept, with their records.
+    const std::vector<std::string>& lineClipTexts() const { return clipTexts_; }
 
     // ---- Caret, selection and view
     Position caret() const { return caret_; }
@@ -145,6 +161,33 @@ public:
     // A position limited to existing lines and to its line's display form.
     Position clampToText(Position position) const;
 
+    // ---- Keys that need no window: the widget maps its key events to these and then
+    // runs its own caret-moved step (scrolling, caret shape, selection events).
+    void caretLeft() { caret_ = stepLeft(caret_); }
+    void caretRight() { caret_ = stepRight(caret_); }
+    void wordLeft();
+    void wordRight();
+    void caretUp();
+    void caretDown();
+    void pageUp();
+    void pageDown();
+    void home(bool ctrl);
+    void end(bool ctrl);
+    // Delete key; with shift a selection is copied raw first.
+    void deleteKey(bool shift);
+    // Backspace: with ctrl only the outdent at the start of an indented line's text,
+    // otherwise the deletion of the selection or of the character left of the caret.
+    void backspaceKey(bool ctrl);
+    void outdent();
+    // Escape: no selection any more.
+    void escapeKey();
+    void toggleInsertMode() { insertMode_ = !insertMode_; }
+    // Shift and a navigation key start a selection at the caret.
+    void beginKeySelection();
+    // After a key moved the caret: with extend the stream selection follows it, otherwise
+    // a stream selection collapses onto it.
+    void caretMovedByKey(bool extend);
+
 private:
     friend class UpdateLockGuard;
 
@@ -165,6 +208,11 @@ private:
     void spliceColours(int row, int offset, int removeCount, const TColAttrList* inserted, int insertCount);
     std::unique_ptr<TColAttrList> colourSlice(int row, int offset, int count) const;
     void fitColours(int row);
+    void insertText(std::string_view text, bool newGroup);
+    void insertClipLine(int index, std::string text, const LineAttrRecord& record);
+    bool isWordByteAt(Position position) const;
+    bool isDoubleByteAt(Position position) const;
+    bool isCrAt(Position position) const;
     bool reflowCrLine(int row, const std::string& form, int width, int ind);
     bool reflowSoftLine(int row, const std::string& form, int width, int ind, int& nextRow);
     void prependColours(int row, std::unique_ptr<TColAttrList> moved, int oldLength);
@@ -176,6 +224,7 @@ private:
     TUndoBuff undo_;
     LineBreaker breaker_;
     EditorObserver* observer_ = nullptr;
+    TextClipboard* clipboard_ = nullptr;
 
     TAFEditOptions options_ = aoAutoFormat;
     int defWrapPos_ = 60;
@@ -195,6 +244,10 @@ private:
     bool recordUndo_ = true;
     bool snapLeft_ = false;
     int repaintFrom_ = 0x7FFFFFFF;
+
+    // The internal line clip: lines copied as a line selection, with their records.
+    std::vector<std::string> clipTexts_;
+    std::vector<LineAttrRecord> clipAttrs_;
 };
 
 // Sets the update lock for its lifetime and restores the earlier state afterwards.
