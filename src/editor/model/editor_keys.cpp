@@ -53,29 +53,20 @@ bool EditorModel::isCrAt(Position position) const
 void EditorModel::wordLeft()
 {
     withoutFreeCaret(options_, [this] {
-        const Position origin{0, 0};
-        // Each loop also ends when a step makes no progress (an indented first line).
-        auto stepBack = [this] {
-            const Position before = caret_;
-            caret_ = stepLeft(caret_);
-            return caret_ != before;
-        };
-        stepBack();
+        // The start of the text is (0, 0), or the indent of an indented first line.
+        auto atStart = [this] { return stepLeft(caret_) == caret_; };
+        caret_ = stepLeft(caret_);
         if (isDoubleByteAt(caret_))
             return;
-        while (caret_ != origin && !isWordByteAt(caret_) && !isDoubleByteAt(caret_) && !isCrAt(caret_)) {
-            if (!stepBack())
-                break;
-        }
+        while (!atStart() && !isWordByteAt(caret_) && !isDoubleByteAt(caret_) && !isCrAt(caret_))
+            caret_ = stepLeft(caret_);
         if (isCrAt(caret_)) {
-            stepBack();
+            caret_ = stepLeft(caret_);
         } else {
-            while (caret_ != origin && isWordByteAt(caret_)) {
-                if (!stepBack())
-                    break;
-            }
+            while (!atStart() && isWordByteAt(caret_))
+                caret_ = stepLeft(caret_);
         }
-        if (caret_ != origin)
+        if (!atStart())
             caret_ = stepRight(caret_);
     });
 }
