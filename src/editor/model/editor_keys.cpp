@@ -73,6 +73,8 @@ void EditorModel::wordLeft()
 
 void EditorModel::wordRight()
 {
+    if (!lines_.valid(caret_.row))
+        return; // below the text there is nothing to move over
     withoutFreeCaret(options_, [this] {
         auto stepOn = [this] {
             const Position before = caret_;

@@ -569,6 +569,14 @@ void EditorModel::deleteLineDirect(int index)
         lines_.erase(index);
 }
 
+void EditorModel::keepCaretInText()
+{
+    if (caret_.row >= LineCount() && !hasOption(aoFreeCaret))
+        caret_.row = LineCount() - 1;
+    if (caret_.row < 0)
+        caret_.row = 0;
+}
+
 void EditorModel::Undo()
 {
     if (const TUndoBuffItem* entry = undo_.undoable()) {
@@ -600,6 +608,7 @@ void EditorModel::Undo()
         }
         fireUndoChange(undo_.hasUndo(), true);
     }
+    keepCaretInText();
     if (caret_.row < topRow_)
         topRow_ = std::max(caret_.row - 1, 0);
     else if (caret_.row + 2 > topRow_ + visibleRows_)
@@ -643,6 +652,8 @@ void EditorModel::Redo()
             replayed = true;
         }
     }
+    // The caret of the last replayed entry may stand on a line the entry itself removed.
+    keepCaretInText();
     if (observer_) {
         observer_->extentChanged();
         observer_->caretMoved();

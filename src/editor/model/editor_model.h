@@ -203,6 +203,7 @@ private:
     void finishLoad(int mode);
     void insertLineDirect(int index, std::string text, const LineAttrRecord& record);
     void deleteLineDirect(int index);
+    void keepCaretInText();
     int cutWidth(int row) const;
     // Colour entries follow their bytes.
     void spliceColours(int row, int offset, int removeCount, const TColAttrList* inserted, int insertCount);
