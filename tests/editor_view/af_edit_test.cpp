@@ -541,5 +541,46 @@ TEST_F(AFEditTest, PaintsCrispAtDevicePixelRatioTwo)
     EXPECT_GT(differing, 50);
 }
 
+TEST_F(AFEditTest, CursorShapeFollowsTheAreaUnderTheMouse)
+{
+    load("one\rtwo");
+    const CellMetrics& m = edit.metrics();
+    const auto shapeAt = [&](QPoint point) {
+        QMouseEvent move(QEvent::MouseMove, point, edit.viewport()->mapToGlobal(point), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(edit.viewport(), &move);
+        return edit.viewport()->cursor().shape();
+    };
+    EXPECT_EQ(shapeAt(cellCentre(1, 0)), Qt::IBeamCursor);
+    EXPECT_EQ(shapeAt(QPoint(m.textLeft / 2, m.rowY(1, 0) + 2)), Qt::BitmapCursor); // the reversed arrow
+    EXPECT_EQ(shapeAt(QPoint(m.columnX(76, 0) + 1, 2)), Qt::ArrowCursor);
+    // With a line selected, its wrap position on the ruler is a handle.
+    QTest::mouseClick(edit.viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(m.textLeft / 2, m.rowY(0, 0) + 2));
+    ASSERT_LT(m.columnX(76, 0) + 1, m.clientWidth);
+    EXPECT_EQ(shapeAt(QPoint(m.columnX(76, 0) + 1, 2)), Qt::SizeHorCursor);
+}
+
+TEST_F(AFEditTest, GutterDragPastTheBottomSelectsLinesToTheEnd)
+{
+    std::string text;
+    for (int i = 0; i < 80; ++i)
+        text += "line " + std::to_string(i) + "\r";
+    load(text);
+    const CellMetrics& m = edit.metrics();
+    QTest::mousePress(edit.viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(m.textLeft / 2, m.rowY(2, 0) + 2));
+    QMouseEvent move(QEvent::MouseMove, QPointF(m.textLeft / 2, m.clientHeight + 5), QPointF(), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(edit.viewport(), &move);
+    const int last = edit.LineCount() - 1;
+    const TSelArea& sel = edit.model().selection();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return sel.LastLine() == last; }, 10000));
+    QTest::qWait(150);
+    EXPECT_EQ(sel.FirstLine(), 2);
+    EXPECT_EQ(sel.LastLine(), last);
+    EXPECT_EQ(edit.topRow(), last - m.visibleRows() + 1);
+    QTest::mouseRelease(edit.viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(m.textLeft / 2, m.clientHeight - 2));
+    EXPECT_EQ(edit.caret().row, last);
+}
+
 } // namespace
 } // namespace zadariv
