@@ -582,5 +582,26 @@ TEST_F(AFEditTest, GutterDragPastTheBottomSelectsLinesToTheEnd)
     EXPECT_EQ(edit.caret().row, last);
 }
 
+TEST_F(AFEditTest, ScrollBarTakesTheCaretAlongButTheWheelDoesNot)
+{
+    std::string text;
+    for (int i = 0; i < 100; ++i)
+        text += "x\r";
+    load(text);
+    const int visible = edit.metrics().visibleRows();
+    edit.verticalScrollBar()->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    EXPECT_EQ(edit.topRow(), visible);
+    EXPECT_GE(edit.caret().row, edit.topRow());
+    EXPECT_LE(edit.caret().row, edit.topRow() + visible - 2);
+    // A text exactly as long as the window has nothing to page to.
+    std::string fits;
+    for (int i = 0; i < visible - 1; ++i)
+        fits += "y\r";
+    load(fits);
+    ASSERT_EQ(edit.LineCount(), visible);
+    edit.verticalScrollBar()->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    EXPECT_EQ(edit.topRow(), 0);
+}
+
 } // namespace
 } // namespace zadariv

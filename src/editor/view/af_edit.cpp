@@ -34,7 +34,7 @@ constexpr int kAutoScrollDelayMs = 40;
 
 QString unmappableMessage(const cp932::Encoded& encoded)
 {
-    return QStringLiteral("シフトJISで表せない文字を「?」に置き換えました: ") + encoded.unmappableText();
+    return QStringLiteral("次の文字はシフトJISで表せないため「?」に置き換えました：") + encoded.unmappableText();
 }
 
 Color toColor(const QColor& colour)
