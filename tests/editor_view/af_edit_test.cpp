@@ -603,5 +603,33 @@ TEST_F(AFEditTest, ScrollBarTakesTheCaretAlongButTheWheelDoesNot)
     EXPECT_EQ(edit.topRow(), 0);
 }
 
+TEST_F(AFEditTest, ClipboardKeysCopyCutAndPaste)
+{
+    load(sjis(QStringLiteral("日本語\rabc")));
+    sendKey(Qt::Key_Right, Qt::ShiftModifier);
+    sendKey(Qt::Key_Right, Qt::ShiftModifier);
+    sendKey(Qt::Key_Insert, Qt::ControlModifier);
+    EXPECT_EQ(desktop.clipboard, QStringLiteral("日本"));
+    sendKey(Qt::Key_Delete, Qt::ShiftModifier); // cut
+    EXPECT_EQ(edit.GetLine(0), sjis(QStringLiteral("語\r")));
+    sendKey(Qt::Key_End, Qt::ControlModifier);
+    sendKey(Qt::Key_Insert, Qt::ShiftModifier);
+    EXPECT_EQ(edit.GetLine(1), "abc" + sjis(QStringLiteral("日本")));
+
+    // Text the editor cannot hold arrives as "?" and the user is told.
+    desktop.clipboard = QStringLiteral("x☃");
+    edit.PasteFromClipboard();
+    EXPECT_EQ(edit.GetLine(1), "abc" + sjis(QStringLiteral("日本")) + "x?");
+    ASSERT_EQ(desktop.messages().size(), 1);
+    EXPECT_TRUE(desktop.messages().front().contains(QStringLiteral("☃")));
+
+    // Read-only: nothing is cut or pasted.
+    edit.setReadOnly(true);
+    desktop.clipboard = QStringLiteral("zzz");
+    sendKey(Qt::Key_Insert, Qt::ShiftModifier);
+    edit.CutToClipboard();
+    EXPECT_EQ(edit.GetLine(1), "abc" + sjis(QStringLiteral("日本")) + "x?");
+}
+
 } // namespace
 } // namespace zadariv

@@ -1,6 +1,7 @@
 #include "editor/view/af_edit.h"
 
 #include "editor/model/display_form.h"
+#include "editor/view/line_attr_change.h"
 #include "editor/view/word_select.h"
 #include "store/cp932.h"
 #include "store/cp932_codec.h"
@@ -116,6 +117,10 @@ TAFEdit::TAFEdit(DesktopServices* desktop, QWidget* parent) : QAbstractScrollAre
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
     model_.setObserver(this);
+    if (desktop_ != nullptr) {
+        clipboard_ = std::make_unique<DesktopTextClipboard>(*desktop_);
+        model_.setClipboard(clipboard_.get());
+    }
     dependence_.assign(cp932::encode(QStringView(kDefaultDependenceChar)).bytes);
     model_.breaker().setKeywords(keywords_.words());
     model_.setUndoMax(-1);
@@ -138,7 +143,11 @@ TAFEdit::TAFEdit(DesktopServices* desktop, QWidget* parent) : QAbstractScrollAre
     model_.Clear();
 }
 
-TAFEdit::~TAFEdit() { model_.setObserver(nullptr); }
+TAFEdit::~TAFEdit()
+{
+    model_.setObserver(nullptr);
+    model_.setClipboard(nullptr);
+}
 
 void TAFEdit::applyMainWindowSettings()
 {
@@ -700,7 +709,7 @@ void TAFEdit::caretMovedStep()
     const bool hadStream = sel.HasStream();
     scrollCaretIntoView();
     UpdateCaret();
-    keys_.caretMoved(shiftHeld_);
+    model_.caretMovedByKey(shiftHeld_);
     const Position newA = model_.selection().anchorA();
     if (hadStream)
         repaintRows(std::min(oldA.row, oldB.row), std::max(oldA.row, oldB.row));
@@ -813,6 +822,15 @@ void TAFEdit::report(const QString& message) { emit statusText(message); }
 
 // ---- Clipboard and undo commands
 
+void TAFEdit::PasteFromClipboard()
+{
+    // A read-only editor takes no text from the clipboard either.
+    if (model_.ReadOnly())
+        return;
+    model_.newUndoGroup();
+    model_.PasteFromClipboard();
+}
+
 void TAFEdit::DeleteSelection()
 {
     if (!model_.ReadOnly())
@@ -872,9 +890,7 @@ void TAFEdit::keyPressEvent(QKeyEvent* event)
     if (shift && !composing) {
         if (!shiftHeld_ && isNavigationKey(key)) {
             repaintSelectionRows();
-            const Position anchor = model_.clampToText(model_.caret());
-            model_.selection().SetAnchorA(anchor);
-            model_.selection().SetAnchorB(anchor);
+            model_.beginKeySelection();
             refreshDirtyRows();
         }
         shiftHeld_ = true;
@@ -905,48 +921,52 @@ bool TAFEdit::handleKey(QKeyEvent* event)
     const bool shift = event->modifiers() & Qt::ShiftModifier;
     switch (event->key()) {
     case Qt::Key_Clear:
-        model_.setInsertMode(!model_.insertMode());
+        model_.toggleInsertMode();
         UpdateCaret();
         return true;
     case Qt::Key_PageUp:
-        keys_.pageUp();
+        model_.pageUp();
         viewport()->update();
         caretMovedStep();
         return true;
     case Qt::Key_PageDown:
-        keys_.pageDown();
+        model_.pageDown();
         viewport()->update();
         caretMovedStep();
         return true;
     case Qt::Key_End:
-        keys_.end(ctrl);
+        model_.end(ctrl);
         caretMovedStep();
         return true;
     case Qt::Key_Home:
-        keys_.home(ctrl);
+        model_.home(ctrl);
         if (model_.leftColumn() != 0)
             setLeftColumnInternal(0);
         caretMovedStep();
         return true;
     case Qt::Key_Left:
-        ctrl ? keys_.wordLeft() : keys_.caretLeft();
+        ctrl ? model_.wordLeft() : model_.caretLeft();
         caretMovedStep();
         return true;
     case Qt::Key_Right:
-        ctrl ? keys_.wordRight() : keys_.caretRight();
+        ctrl ? model_.wordRight() : model_.caretRight();
         caretMovedStep();
         return true;
     case Qt::Key_Up:
-        keys_.caretUp();
+        model_.caretUp();
         caretMovedStep();
         return true;
     case Qt::Key_Down:
-        keys_.caretDown();
+        model_.caretDown();
         caretMovedStep();
         return true;
     case Qt::Key_Insert:
-        if (!shift && !ctrl)
-            model_.setInsertMode(!model_.insertMode());
+        if (shift)
+            PasteFromClipboard();
+        else if (ctrl)
+            CopyToClipboard(false);
+        else
+            model_.toggleInsertMode();
         UpdateCaret();
         if (OnStatusChange)
             OnStatusChange();
@@ -954,7 +974,7 @@ bool TAFEdit::handleKey(QKeyEvent* event)
     case Qt::Key_Delete:
         if (model_.ReadOnly())
             return true;
-        keys_.deleteKey();
+        model_.deleteKey(shift);
         UpdateCaret();
         refreshDirtyRows();
         return true;
@@ -969,21 +989,11 @@ bool TAFEdit::handleCharacter(QKeyEvent* event)
     const bool composing = !preedit_.isEmpty();
     switch (event->key()) {
     case Qt::Key_Backspace:
+        // With Ctrl only the outdent at the start of an indented line; read-only, only
+        // the caret moves.
         shiftHeld_ = false;
-        if (ctrl) {
-            // Ctrl+Backspace only takes an indent step back at the start of a line.
-            if (keys_.outdent()) {
-                refreshDirtyRows();
-                caretMovedStep();
-            }
-            return true;
-        }
-        if (model_.ReadOnly()) {
-            keys_.caretLeft();
-        } else {
-            keys_.backspace();
-            refreshDirtyRows();
-        }
+        model_.backspaceKey(ctrl);
+        refreshDirtyRows();
         caretMovedStep();
         return true;
     case Qt::Key_Tab:
@@ -999,7 +1009,7 @@ bool TAFEdit::handleCharacter(QKeyEvent* event)
     case Qt::Key_Escape:
         shiftHeld_ = false;
         repaintSelectionRows();
-        keys_.escape();
+        model_.escapeKey();
         viewport()->update();
         return true;
     default:

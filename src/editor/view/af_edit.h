@@ -3,9 +3,9 @@
 // input-method text, the mouse, the wheel and the scroll bars into model operations.
 // Decisions that need no window live in row_layout, edit_geometry and the model.
 
+#include "editor/model/desktop_text_clipboard.h"
 #include "editor/model/editor_model.h"
 #include "editor/view/edit_geometry.h"
-#include "editor/view/edit_keys.h"
 #include "editor/view/edit_renderer.h"
 #include "editor/view/row_layout.h"
 #include "editor/view/view_options.h"
@@ -160,6 +160,9 @@ public:
 
 public slots:
     void DeleteSelection();
+    void CopyToClipboard(bool asDisplayed = false) { model_.CopyToClipboard(asDisplayed); }
+    void CutToClipboard() { model_.CutToClipboard(); }
+    void PasteFromClipboard();
     void SelectAll() { model_.SelectAll(); }
     void Undo();
     void Redo() { model_.Redo(); }
@@ -227,11 +230,11 @@ private:
     int lastLine() const { return model_.LineCount() - 1; }
 
     EditorModel model_;
-    EditKeys keys_{model_};
     EditRenderer renderer_;
     KeywordSet keywords_;
     CharacterSet dependence_;
     DesktopServices* desktop_;
+    std::unique_ptr<DesktopTextClipboard> clipboard_;
 
     int accelRate_ = 2;
     int charPich_ = 0;
