@@ -631,5 +631,34 @@ TEST_F(AFEditTest, ClipboardKeysCopyCutAndPaste)
     EXPECT_EQ(edit.GetLine(1), "abc" + sjis(QStringLiteral("日本")) + "x?");
 }
 
+TEST_F(AFEditTest, ANewFontRebuildsTheCellGrid)
+{
+    const int cellWidth = edit.metrics().cellWidth;
+    QFont larger = edit.font();
+    larger.setPixelSize(edit.metrics().fontHeight * 2);
+    edit.setFont(larger);
+    EXPECT_GT(edit.metrics().cellWidth, cellWidth);
+    EXPECT_EQ(edit.metrics().rowHeight, edit.metrics().fontHeight + edit.RowPich());
+    EXPECT_EQ(edit.metrics().cellWidth, (edit.metrics().fontHeight + 1) / 2 + edit.CharPich());
+    edit.setCharPich(3);
+    EXPECT_EQ(edit.metrics().cellWidth, (edit.metrics().fontHeight + 1) / 2 + 3);
+}
+
+TEST_F(AFEditTest, LeftMarginHandlerMayReplaceTheRowNumber)
+{
+    edit.setViewOpt(edit.ViewOpt() | voRowNum);
+    load("a\rb");
+    std::vector<std::string> numbers;
+    edit.OnDrawLeftMgn = [&](QPainter&, int index, const QRect&, std::string& text, bool& defaultDraw) {
+        numbers.push_back(text);
+        if (index == 1)
+            defaultDraw = false;
+    };
+    render();
+    ASSERT_GE(numbers.size(), 2u);
+    EXPECT_EQ(numbers[0], "    1:");
+    EXPECT_EQ(numbers[1], "    2:");
+}
+
 } // namespace
 } // namespace zadariv

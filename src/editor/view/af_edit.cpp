@@ -461,14 +461,22 @@ void TAFEdit::paintView(QPainter& painter, const QRegion& region)
         painter.setFont(font);
         painter.setClipRect(QRect(m.textLeft, m.textTop, m.clientWidth - m.textLeft, m.clientHeight - m.textTop));
         const QFontMetrics metrics(font);
-        for (const QChar character : preedit_) {
-            const int cells = character.unicode() < 0x80 || (character.unicode() >= 0xFF61 && character.unicode() <= 0xFF9F) ? 1 : 2;
+        int cursorX = x;
+        for (qsizetype i = 0; i < preedit_.size(); ++i) {
+            const char16_t character = preedit_[i].unicode();
+            // The cells the character will take once committed: one for ASCII and
+            // half-width kana, two for the rest.
+            const int cells = character < 0x80 || (character >= 0xFF61 && character <= 0xFF9F) ? 1 : 2;
             const QRect cell(x, y, cells * m.cellWidth, m.rowHeight);
             painter.fillRect(cell, renderer_.colour(model_.backgroundColor()));
             painter.setPen(renderer_.colour(model_.fontColor()));
-            painter.drawText(QPointF(x, y + metrics.ascent()), QString(character));
+            painter.drawText(QPointF(x, y + metrics.ascent()), QString(preedit_[i]));
             x += cells * m.cellWidth;
+            if (i + 1 == preeditCursor_)
+                cursorX = x;
         }
+        if (hasFocus())
+            painter.fillRect(QRect(cursorX, y, 1, m.fontHeight), renderer_.colour(model_.fontColor()));
         painter.restore();
     }
 
