@@ -660,5 +660,58 @@ TEST_F(AFEditTest, LeftMarginHandlerMayReplaceTheRowNumber)
     EXPECT_EQ(numbers[1], "    2:");
 }
 
+TEST_F(AFEditTest, DoubleClickSelectsAColouredRunAndAWordCutByWrapping)
+{
+    load("see http://x.jp now\r");
+    TColAttrList& colours = edit.LineColAttrs(0);
+    for (int i = 4; i < 15; ++i)
+        colours[static_cast<std::size_t>(i)] = ColAttr{0xFF0000, fsUnderline, 1};
+    QTest::mouseDClick(edit.viewport(), Qt::LeftButton, Qt::NoModifier, cellCentre(9, 0));
+    const TSelArea& sel = edit.model().selection();
+    EXPECT_EQ(sel.SelStart(), (Position{4, 0}));
+    EXPECT_EQ(sel.SelEnd(), (Position{15, 0}));
+
+    // "abcdefgh" wrapped after "abc": a double click on its second half takes it whole.
+    load("abc");
+    edit.InsertText("");
+    std::string second = "defgh xy\r";
+    edit.model().LineAttr(0).repaint = 0;
+    edit.setText("abc");
+    edit.model().AppendLine(second, edit.model().LineAttr(0));
+    ASSERT_FALSE(edit.model().isHardLine(0));
+    QTest::mouseDClick(edit.viewport(), Qt::LeftButton, Qt::NoModifier, cellCentre(2, 1));
+    EXPECT_EQ(sel.SelStart(), (Position{0, 0}));
+    EXPECT_EQ(sel.SelEnd(), (Position{5, 1}));
+}
+
+TEST_F(AFEditTest, DragPastTheSideEdgesScrollsSidewaysToTheLineEnds)
+{
+    edit.setScrollBars(TScrollStyle::ssBoth);
+    edit.setOptions(edit.Options() & ~static_cast<TAFEditOptions>(aoAutoFormat));
+    const int length = 120;
+    load(std::string(length, 'x'));
+    const CellMetrics& m = edit.metrics();
+    ASSERT_LT(m.visibleColumns(), length);
+    const int y = cellCentre(1, 0).y();
+    QTest::mousePress(edit.viewport(), Qt::LeftButton, Qt::NoModifier, cellCentre(1, 0));
+    const auto dragTo = [&](int x) {
+        QMouseEvent move(QEvent::MouseMove, QPointF(x, y), QPointF(), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(edit.viewport(), &move);
+    };
+    const TSelArea& sel = edit.model().selection();
+    dragTo(m.clientWidth + 5);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return sel.anchorA().column == length; }, 10000));
+    QTest::qWait(120);
+    EXPECT_EQ(sel.anchorA().column, length);
+    EXPECT_EQ(edit.leftColumn() + m.visibleColumns(), length + 1);
+
+    dragTo(m.textLeft - 2);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return edit.leftColumn() == 0; }, 10000));
+    QTest::qWait(120);
+    EXPECT_EQ(edit.leftColumn(), 0);
+    EXPECT_EQ(sel.SelEnd(), (Position{1, 0}));
+    QTest::mouseRelease(edit.viewport(), Qt::LeftButton, Qt::NoModifier, cellCentre(3, 0));
+}
+
 } // namespace
 } // namespace zadariv

@@ -1330,13 +1330,14 @@ void TAFEdit::autoScrollStep()
         a = model_.clampToText({column, row});
         setTopRowInternal(row);
     } else if (point.x() >= metrics_.clientWidth) {
-        const Position next = model_.clampToText({left + columns + 1, a.row});
-        if (next.column <= a.column || a.column >= model_.widestLineWidth()) {
+        // One column further each step, until the end of the line is in view.
+        const int lineEnd = static_cast<int>(model_.displayFormOf(std::clamp(a.row, 0, last)).size());
+        if (left + columns > lineEnd) {
             autoScroll_.stop();
             return;
         }
-        a = next;
-        setLeftColumnInternal(a.column - columns + 1);
+        setLeftColumnInternal(left + 1);
+        a = model_.clampToText({left + 1 + columns, a.row});
     } else if (point.x() < metrics_.textLeft) {
         if (a.column <= 0 || left <= 0) {
             autoScroll_.stop();
