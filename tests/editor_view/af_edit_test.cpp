@@ -713,5 +713,19 @@ TEST_F(AFEditTest, DragPastTheSideEdgesScrollsSidewaysToTheLineEnds)
     QTest::mouseRelease(edit.viewport(), Qt::LeftButton, Qt::NoModifier, cellCentre(3, 0));
 }
 
+TEST_F(AFEditTest, SystemColoursFollowADarkPalette)
+{
+    load("abc\r");
+    QPalette dark = edit.palette();
+    dark.setColor(QPalette::Base, QColor(0x20, 0x20, 0x20));
+    dark.setColor(QPalette::Text, QColor(0xE0, 0xE0, 0xE0));
+    edit.setPalette(dark);
+    const QImage image = render();
+    const CellMetrics& m = edit.metrics();
+    EXPECT_EQ(QColor(image.pixel(m.clientWidth - 3, m.rowY(0, 0) + 1)), QColor(0x20, 0x20, 0x20));
+    // Marks stay visible: lighter than the dark window, not darker.
+    EXPECT_GT(edit.markColor() & 0xFF, 0x20u);
+}
+
 } // namespace
 } // namespace zadariv
