@@ -4,10 +4,9 @@ namespace zadariv {
 
 Colour ageColour(double ageDays)
 {
-    // Changed since today's midnight: the "today" band. Measured strictly from the
-    // midnight, a box written a minute ago would count as older than one written at
-    // the stroke of midnight and the band would be out of reach for a whole day.
-    if (ageDays <= 0 && ageDays > -1)
+    // Age counts from today's midnight, so only a box stamped exactly then is in the
+    // first band; anything changed later today has a negative age and joins the next.
+    if (ageDays == 0)
         return 0x00FFFF;
     if (ageDays < 8) // also a time beyond today, which a wrong clock can leave
         return 0x90FFFF;

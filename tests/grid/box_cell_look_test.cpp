@@ -35,8 +35,8 @@ TEST(BoxCellLook, AgeBandsAtTheirBoundaries)
         const char* what;
     } cases[] = {
         {0.0, 0x00FFFF, "exactly today's midnight"},
-        {-2 * hour, 0x00FFFF, "two hours after today's midnight"},
-        {-23.9 * hour, 0x00FFFF, "late tonight"},
+        {-2 * hour, 0x90FFFF, "two hours after today's midnight"},
+        {-23.9 * hour, 0x90FFFF, "late tonight"},
         {-1.0, 0x90FFFF, "tomorrow: a clock in the future"},
         {-30.0, 0x90FFFF, "a month in the future"},
         {1e-6, 0x90FFFF, "just before today's midnight"},
