@@ -1,0 +1,113 @@
+#pragma once
+// The document box as the user walks through it: which box is current, leaving a box
+// (save if edited, delete if emptied) and loading the next one into the editor. The
+// main window binds this to its grid and editor widgets; it holds no widget itself.
+
+#include "editor/model/editor_model.h"
+#include "grid/box_cell_look.h"
+#include "grid/cell_model.h"
+#include "store/box_name.h"
+#include "store/colour.h"
+#include "store/desktop_services.h"
+
+#include <QString>
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+
+namespace zadariv {
+
+class BoxSession {
+public:
+    // Box files keep exactly the line ends the user typed: no indent is made from
+    // leading tabs on load, and soft wraps are not written as line ends. A box that is
+    // loaded, edited and left any number of times neither grows at its end nor loses
+    // its leading tabs.
+    static constexpr int boxLoadMode = 0;
+    static constexpr int boxSaveMode = smIndentAsSpaces;
+    static constexpr int viewingMilliseconds = 5000;
+
+    BoxSession(EditorModel& editor, CellModel& grid, DesktopServices& desktop);
+
+    // ---- State set by the opening of a document box
+    void setFolder(const std::filesystem::path& folder) { folder_ = folder; }
+    const std::filesystem::path& folder() const { return folder_; }
+    void setReferenceMode(bool on) { referenceMode_ = on; }
+    bool referenceMode() const { return referenceMode_; }
+    void setRememberedFontColour(Colour colour) { rememberedFontColour_ = colour; }
+    Colour rememberedFontColour() const { return rememberedFontColour_; }
+    void setUserColours(const UserColours& colours) { userColours_ = colours; }
+    const UserColours& userColours() const { return userColours_; }
+    void setGridFontHeight(int pixels) { gridFontHeight_ = pixels; }
+    void setViewingCountsAsChange(bool on) { viewingCountsAsChange_ = on; }
+    void setLoadSound(std::optional<std::filesystem::path> file) { loadSound_ = std::move(file); }
+    // Starts (milliseconds > 0) or stops the window's viewing timer.
+    void setViewingTimer(std::function<void(int milliseconds)> timer) { viewingTimer_ = std::move(timer); }
+
+    // ---- The current box
+    const std::optional<std::filesystem::path>& currentBox() const { return currentBox_; }
+    void setCurrentBox(std::optional<std::filesystem::path> file) { currentBox_ = std::move(file); }
+    BoxAddress previousBox() const { return previousBox_; }
+    void setPreviousBox(BoxAddress address) { previousBox_ = address; }
+    // While set, selection does nothing (a jump's first step).
+    void setSuppressed(bool on) { suppressed_ = on; }
+    bool suppressed() const { return suppressed_; }
+
+    // ---- What the window shows of the session
+    bool editorEnabled() const { return editorEnabled_; }
+    void setEditorEnabled(bool on) { editorEnabled_ = on; }
+    Colour panelColour() const { return panelColour_; }
+    const QString& modifiedStatus() const { return modifiedStatus_; }
+    const QString& fileStatus() const { return fileStatus_; }
+
+    // Leaves the current box and loads the box at (column, row). False when saving the
+    // box being left failed: the user has been told, the edits are still in the editor
+    // and the grid must stay where it is.
+    bool selectCell(int column, int row);
+    // Throws away the edits of the current box after asking.
+    void reload();
+    // The box has been looked at long enough to count as used.
+    void viewingTimerFired();
+
+    // Fills the modified and file status texts for file.
+    void showFileInformation(const std::filesystem::path& file);
+    void refreshCell(BoxAddress address);
+
+    // Saves the editor to the current box if it holds changes and may be saved (the
+    // minimise command). False when the save failed; the user has been told.
+    bool saveCurrentIfEdited();
+
+private:
+    bool leaveCurrentBox();
+    void loadCurrentBox(int column, int row);
+    bool saveTo(const std::filesystem::path& file);
+    void stopViewingTimer();
+
+    EditorModel& editor_;
+    CellModel& grid_;
+    DesktopServices& desktop_;
+
+    std::filesystem::path folder_;
+    bool referenceMode_ = false;
+    Colour rememberedFontColour_ = colours::windowText;
+    UserColours userColours_{};
+    int gridFontHeight_ = 16;
+    bool viewingCountsAsChange_ = false;
+    std::optional<std::filesystem::path> loadSound_;
+    std::function<void(int)> viewingTimer_;
+
+    std::optional<std::filesystem::path> currentBox_;
+    BoxAddress previousBox_{1, 1};
+    bool suppressed_ = false;
+
+    bool editorEnabled_ = true;
+    Colour panelColour_ = colours::white;
+    QString modifiedStatus_;
+    QString fileStatus_;
+};
+
+// True when every line of the text is empty (a box that counts as no box).
+bool allLinesEmpty(std::string_view text);
+
+} // namespace zadariv

@@ -1,0 +1,99 @@
+#pragma once
+// The main window: the box grid in its panel, the editor below it, the status bar and
+// the menus. It binds the widgets to the box session and to the settings files; the
+// rules of selecting, loading and saving boxes live in BoxSession.
+
+#include "app/box_session.h"
+#include "app/command_set.h"
+#include "app/program_entry.h"
+#include "store/control_ini.h"
+#include "store/settings.h"
+
+#include <QMainWindow>
+#include <QTimer>
+
+#include <array>
+#include <memory>
+
+class QFrame;
+class QLabel;
+class QSplitter;
+
+namespace zadariv {
+
+class TAFEdit;
+class TStrColGrid;
+
+class TForm1 : public QMainWindow {
+    Q_OBJECT
+public:
+    TForm1(const ProgramStart& start, DesktopServices& desktop, QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    // Reads the settings, the document box folder and its control.ini, fills the grid
+    // and selects the current box. Runs before the window is first painted, and again
+    // on every switch of document box.
+    void openDocumentBox();
+    bool openingPending() const { return openingPending_; }
+
+    // The exit command: asks first.
+    void exitCommand();
+
+    TStrColGrid& grid() { return *grid_; }
+    TAFEdit& editor() { return *editor_; }
+    BoxSession& session() { return *session_; }
+    CommandSet& commands() { return commands_; }
+    bool referenceMode() const { return session_->referenceMode(); }
+    QString statusPanelText(int panel) const;
+    QColor panelColour() const;
+
+protected:
+    bool event(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildWidgets();
+    void buildCommands();
+    void restorePlacement();
+    void savePlacement();
+    // False when the current box could not be saved.
+    bool saveAtClose();
+    void applySettings();
+    void applyControlIni(const ControlIni& control);
+    ControlIni collectControlIni() const;
+    void fillGrid(const ControlIni& control);
+    void selectCurrentBoxAtOpening();
+    void onSelectCell(int column, int row, bool& canSelect);
+    void onCellPressed(int column, int row, Qt::MouseButton button);
+    void renameColumn(int column);
+    void gridKey(QKeyEvent* event);
+    void editorKey(QKeyEvent* event);
+    void showSessionState();
+    void showLineCount();
+    void showInsertMode();
+    void openEditMenu();
+    void reselectCurrentCell();
+    void saveEmptyBox(const std::filesystem::path& file);
+
+    ProgramStart start_;
+    DesktopServices& desktop_;
+    CommandSet commands_;
+
+    QSplitter* splitter_ = nullptr;
+    QFrame* panel_ = nullptr;
+    TStrColGrid* grid_ = nullptr;
+    TAFEdit* editor_ = nullptr;
+    std::array<QLabel*, 4> statusPanels_{};
+    QTimer viewingTimer_;
+
+    std::unique_ptr<BoxSession> session_;
+    Settings settings_;
+    // Kept as read so that closing writes the view history back unchanged.
+    std::array<HistoryEntry, ControlIni::historySize> history_{};
+    bool openingPending_ = true;
+    bool placementWritten_ = false;
+};
+
+} // namespace zadariv

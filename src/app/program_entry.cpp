@@ -1,0 +1,46 @@
+#include "app/program_entry.h"
+
+#include "store/box_files.h"
+
+namespace zadariv {
+
+ProgramEntry::ProgramEntry(std::vector<std::string> arguments, std::filesystem::path programFile,
+                           DesktopServices& desktop, QString lockFolder)
+    : arguments_(std::move(arguments)), programFile_(std::move(programFile)), desktop_(desktop),
+      lockFolder_(std::move(lockFolder))
+{
+}
+
+bool ProgramEntry::prepare()
+{
+    start_.commandLine = parseCommandLine(arguments_);
+    if (start_.commandLine.singleInstance) {
+        const QString name = instanceName(programFile_);
+        if (lockFolder_.isEmpty())
+            lock_.emplace(name);
+        else
+            lock_.emplace(name, lockFolder_);
+        if (!lock_->tryLock()) {
+            desktop_.showMessage(QStringLiteral("既に起動済みです"), MessageKind::Warning);
+            return false;
+        }
+    }
+
+    start_.programFolder = programFile_.parent_path();
+    const StartResult started = prepareStartFolders(start_.commandLine, defaultDataRoot(start_.programFolder));
+    if (!started.folders) {
+        desktop_.showMessage(started.error, MessageKind::Error);
+        return false;
+    }
+    if (!started.warning.isEmpty())
+        desktop_.showMessage(started.warning, MessageKind::Warning);
+    start_.folders = *started.folders;
+
+    std::filesystem::path sound = programFile_;
+    sound.replace_extension(".wav");
+    if (fileExists(sound))
+        start_.loadSound = sound;
+    return true;
+}
+
+} // namespace zadariv

@@ -1,0 +1,45 @@
+#pragma once
+// What happens before the main window exists: the command line, the single-instance
+// lock of a start without arguments, and the folders of the data root.
+
+#include "app/instance_lock.h"
+#include "store/data_root.h"
+#include "store/desktop_services.h"
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace zadariv {
+
+struct ProgramStart {
+    CommandLine commandLine;
+    StartFolders folders;
+    // The folder of the running program; its zadariv.ini (if any) gives the placement.
+    std::filesystem::path programFolder;
+    // `<program>.wav`, played at every box load when it exists.
+    std::optional<std::filesystem::path> loadSound;
+};
+
+class ProgramEntry {
+public:
+    // lockFolder: where instance locks live (empty: the user's runtime folder).
+    ProgramEntry(std::vector<std::string> arguments, std::filesystem::path programFile, DesktopServices& desktop,
+                 QString lockFolder = {});
+
+    // Takes the lock and prepares the folders. False, after telling the user why, when
+    // the program must end before any window is built.
+    bool prepare();
+    const ProgramStart& start() const { return start_; }
+
+private:
+    std::vector<std::string> arguments_;
+    std::filesystem::path programFile_;
+    DesktopServices& desktop_;
+    QString lockFolder_;
+    std::optional<InstanceLock> lock_; // held for the whole run
+    ProgramStart start_;
+};
+
+} // namespace zadariv

@@ -1,0 +1,172 @@
+#include "app/main_window.h"
+#include "fake_desktop_services.h"
+#include "qt_printers.h"
+#include "temp_dir.h"
+
+#include "editor/view/af_edit.h"
+#include "grid/str_col_grid.h"
+#include "store/box_files.h"
+#include "store/cp932_codec.h"
+#include "store/ini_file.h"
+
+#include <QApplication>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace zadariv {
+namespace {
+
+using testing::readBytes;
+using testing::writeBytes;
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    MainWindowTest() { std::filesystem::create_directory(dir / "lock"); }
+
+    // Starts the program on the data root dir/root, as `zadariv <root> [-r]` would.
+    std::unique_ptr<TForm1> startWindow(bool reference = false)
+    {
+        std::filesystem::create_directories(root());
+        std::vector<std::string> arguments{root().string()};
+        if (reference)
+            arguments.push_back("-r");
+        entry = std::make_unique<ProgramEntry>(arguments, dir / "bin" / "zadariv", desktop,
+                                               QString::fromStdString((dir / "lock").string()));
+        if (!entry->prepare())
+            return nullptr;
+        auto window = std::make_unique<TForm1>(entry->start(), desktop);
+        window->openDocumentBox();
+        return window;
+    }
+    std::filesystem::path root() const { return dir / "root"; }
+    std::filesystem::path memo() const { return root() / "memo"; }
+
+    testing::TempDir dir;
+    testing::FakeDesktopServices desktop;
+    std::unique_ptr<ProgramEntry> entry;
+};
+
+TEST_F(MainWindowTest, FirstStartInAnEmptyFolder)
+{
+    auto window = startWindow();
+    ASSERT_TRUE(window);
+
+    EXPECT_TRUE(std::filesystem::is_directory(memo()));
+    EXPECT_TRUE(std::filesystem::is_directory(root() / "work"));
+    EXPECT_EQ(IniFile(root() / "zadariv.ini").readString("SG", "memopath", ""), (memo() / "").string());
+    // The empty first box written while opening is gone again: A1 is an empty current box.
+    EXPECT_FALSE(fileExists(memo() / "A001.txt"));
+    EXPECT_EQ(window->grid().currentCell(), (GridCell{1, 1}));
+    EXPECT_EQ(window->grid().model().background(1, 1), colours::greyText);
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("綴箱 - ") + QString::fromStdString((memo() / "").string()));
+    EXPECT_EQ(window->grid().model().text(0, 7), " 007");
+    EXPECT_TRUE(desktop.messages().isEmpty());
+}
+
+TEST_F(MainWindowTest, StaleCurrentBoxBecomesAnEmptyGreyCell)
+{
+    std::filesystem::create_directories(memo());
+    writeBytes(memo() / "control.ini", "[FILE]\r\ncurrent=B012.txt\r\n[LABEL]\r\nColName2=Ideas\r\n");
+
+    auto window = startWindow();
+    ASSERT_TRUE(window);
+
+    EXPECT_EQ(window->grid().currentCell(), (GridCell{2, 12}));
+    EXPECT_FALSE(fileExists(memo() / "B012.txt"));
+    EXPECT_EQ(window->grid().model().background(2, 12), colours::greyText);
+    EXPECT_EQ(window->grid().model().text(2, 0), " Ideas");
+    EXPECT_EQ(window->grid().model().weight(2, 0), 2);
+}
+
+TEST_F(MainWindowTest, ClosingSavesTheBoxTheSettingsAndControlIni)
+{
+    std::filesystem::create_directories(memo());
+    writeBytes(memo() / "A003.txt", "note\r\n");
+    writeBytes(memo() / "control.ini", "[FILE]\r\ncurrent=A003.txt\r\n");
+    auto window = startWindow();
+    ASSERT_TRUE(window);
+    ASSERT_EQ(window->editor().GetLine(0), "note\r");
+
+    window->editor().InsertText("my ");
+    window->close();
+
+    EXPECT_EQ(readBytes(memo() / "A003.txt"), "my note\r\n");
+    EXPECT_EQ(IniFile(memo() / "control.ini").readString("FILE", "current", ""), "A003.txt");
+    EXPECT_EQ(IniFile(root() / "zadariv.ini").readInteger("Font", "Size", 0), 12);
+}
+
+TEST_F(MainWindowTest, ReferenceModeWritesNothingAtClose)
+{
+    std::filesystem::create_directories(memo());
+    writeBytes(memo() / "A001.txt", "read only\r\n");
+    writeBytes(root() / "zadariv.ini", "[SG]\r\nmemopath=" + (memo() / "").string() + "\r\n");
+    auto window = startWindow(true);
+    ASSERT_TRUE(window);
+    EXPECT_TRUE(window->referenceMode());
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("綴箱:参照用"));
+    EXPECT_FALSE(window->commands().action("CeCut")->isEnabled());
+    EXPECT_EQ(window->editor().model().fontColor(), colours::darkRed);
+
+    window->editor().InsertText("typed ");
+    window->close();
+
+    EXPECT_EQ(readBytes(memo() / "A001.txt"), "read only\r\n");
+    EXPECT_FALSE(fileExists(memo() / "control.ini"));
+    EXPECT_FALSE(IniFile(root() / "zadariv.ini").hasSection("Font"));
+    EXPECT_TRUE(IniFile(root() / "zadariv.ini").hasSection("TForm1")); // the placement is still kept
+}
+
+TEST_F(MainWindowTest, ReadOnlySettingsFileMeansReferenceModeWithTheUsualTitle)
+{
+    std::filesystem::create_directories(memo());
+    writeBytes(root() / "zadariv.ini", "[SG]\r\nmemopath=" + (memo() / "").string() + "\r\n");
+    protectFile(root() / "zadariv.ini");
+    auto window = startWindow();
+    ASSERT_TRUE(window);
+    EXPECT_TRUE(window->referenceMode());
+    EXPECT_TRUE(window->windowTitle().startsWith(QStringLiteral("綴箱 - ")));
+
+    window->close();
+    // Only the placement write is attempted, and the refusal is reported.
+    EXPECT_EQ(desktop.messages().size(), 1);
+    EXPECT_TRUE(desktop.messages().front().endsWith(QStringLiteral("に書き込めません")));
+}
+
+TEST_F(MainWindowTest, MenuCopyTakesCtrlCFromTheGrid)
+{
+    std::filesystem::create_directories(memo());
+    writeBytes(memo() / "A001.txt", "copy me\r\n");
+    auto window = startWindow();
+    ASSERT_TRUE(window);
+    window->show();
+    QApplication::setActiveWindow(window.get());
+    window->editor().SelectAll();
+    window->grid().setFocus();
+
+    QTest::keyClick(&window->grid(), Qt::Key_C, Qt::ControlModifier);
+
+    EXPECT_EQ(desktop.clipboard, QStringLiteral("copy me\n"));
+    EXPECT_TRUE(window->editor().hasFocus());
+    EXPECT_FALSE(fileExists(root() / "work" / "clip.tmp")); // no box was copied
+}
+
+TEST_F(MainWindowTest, ColumnHeaderClickRenamesTheColumn)
+{
+    auto window = startWindow();
+    ASSERT_TRUE(window);
+    window->show();
+    desktop.inputAnswers = {QStringLiteral("予定"), QString()};
+    const QRect header = window->grid().cellRect(3, 0);
+
+    QTest::mouseClick(window->grid().viewport(), Qt::LeftButton, {}, header.center());
+    EXPECT_EQ(cp932::decode(window->grid().model().text(3, 0)), QStringLiteral("予定"));
+    EXPECT_EQ(window->grid().model().weight(3, 0), 2);
+
+    QTest::mouseClick(window->grid().viewport(), Qt::LeftButton, {}, header.center());
+    EXPECT_EQ(window->grid().model().text(3, 0), "C");
+    EXPECT_EQ(desktop.texts("input").front(), QStringLiteral("列名変更|今選択している列の名前を入力してください| C"));
+}
+
+} // namespace
+} // namespace zadariv
