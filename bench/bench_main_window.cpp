@@ -44,6 +44,8 @@ public:
         char pattern[] = "/tmp/zadariv-window-bench-XXXXXX";
         root_ = ::mkdtemp(pattern);
         std::filesystem::create_directories(memo());
+        // A document box that has been used has its control.ini.
+        std::ofstream(memo() / "control.ini", std::ios::binary) << "[FILE]\r\ncurrent=A001.txt\r\n";
         const std::string body = boxBody(1024);
         for (int column = 1; column <= BoxAddress::columnCount; ++column)
             for (int row = 1; row <= BoxAddress::rowCount; ++row)

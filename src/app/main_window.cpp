@@ -366,7 +366,7 @@ void TForm1::fillGrid(const ControlIni& control)
     CellModel& model = grid_->model();
     int highestRow = 0;
     try {
-        const BoxListing listing = BoxListing::scan(session_->folder());
+        const BoxListing listing = BoxListing::scan(session_->folder(), ListingHeads::Read);
         zadariv::fillGrid(model, listing, session_->userColours());
         highestRow = std::min(listing.highestRow(), BoxAddress::rowCount);
     } catch (const FileError& error) {

@@ -6,26 +6,30 @@
 
 namespace zadariv {
 
-double localDay(FileTime time)
+DayScale::DayScale()
+{
+    const QDate date = QDate::currentDate();
+    today_ = static_cast<double>(date.toJulianDay());
+    midnightMs_ = QDateTime(date, QTime(0, 0)).toMSecsSinceEpoch();
+}
+
+double DayScale::dayOf(FileTime time) const
 {
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(time.time_since_epoch()).count();
-    const QDateTime local = QDateTime::fromMSecsSinceEpoch(ms);
-    // Sub-millisecond parts would only move a time exactly at midnight off it.
-    return static_cast<double>(local.date().toJulianDay())
-           + static_cast<double>(local.time().msecsSinceStartOfDay()) / (24.0 * 60 * 60 * 1000);
+    return today_ + static_cast<double>(ms - midnightMs_) / (24.0 * 60 * 60 * 1000);
 }
 
-double todayStartDay()
-{
-    return static_cast<double>(QDate::currentDate().toJulianDay());
-}
-
-BoxFileFacts readBoxFileFacts(const std::filesystem::path& file, const FileInfo& info)
+BoxFileFacts readBoxFileFacts(const std::filesystem::path& file, const FileInfo& info, const DayScale& days,
+                              const std::optional<BoxHead>& head)
 {
     BoxFileFacts facts;
     facts.exists = true;
     facts.protectedBox = info.isProtected;
-    facts.modifiedDay = localDay(info.modified);
+    facts.modifiedDay = days.dayOf(info.modified);
+    if (head) {
+        facts.head = *head;
+        return facts;
+    }
     try {
         facts.head = readBoxHead(file);
     } catch (const FileError&) {
@@ -34,11 +38,11 @@ BoxFileFacts readBoxFileFacts(const std::filesystem::path& file, const FileInfo&
     return facts;
 }
 
-BoxFileFacts readBoxFileFacts(const std::filesystem::path& file)
+BoxFileFacts readBoxFileFacts(const std::filesystem::path& file, const DayScale& days)
 {
     try {
         if (const auto info = fileInfo(file))
-            return readBoxFileFacts(file, *info);
+            return readBoxFileFacts(file, *info, days);
         return {};
     } catch (const FileError&) {
         BoxFileFacts facts;
@@ -51,18 +55,19 @@ BoxFileFacts readBoxFileFacts(const std::filesystem::path& file)
 void refreshCell(CellModel& model, const std::filesystem::path& folder, BoxAddress address,
                  const UserColours& userColours)
 {
-    const BoxFileFacts facts = readBoxFileFacts(boxFilePath(folder, address));
-    applyBoxCellLook(model, address.column, address.row, boxCellLook(facts, todayStartDay(), userColours));
+    const DayScale days;
+    const BoxFileFacts facts = readBoxFileFacts(boxFilePath(folder, address), days);
+    applyBoxCellLook(model, address.column, address.row, boxCellLook(facts, days.today(), userColours));
 }
 
 void fillGrid(CellModel& model, const BoxListing& listing, const UserColours& userColours)
 {
-    const double today = todayStartDay();
+    const DayScale days;
     for (const ListedBox& box : listing.boxes()) {
         if (!model.contains(box.address.column, box.address.row))
             continue;
         applyBoxCellLook(model, box.address.column, box.address.row,
-                         boxCellLook(readBoxFileFacts(box.path, box.info), today, userColours));
+                         boxCellLook(readBoxFileFacts(box.path, box.info, days, box.head), days.today(), userColours));
     }
 }
 

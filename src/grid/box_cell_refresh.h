@@ -8,19 +8,31 @@
 #include "store/box_listing.h"
 #include "store/box_name.h"
 
+#include <cstdint>
 #include <filesystem>
+#include <optional>
 
 namespace zadariv {
 
-// A file time as local days with the fraction of the day, the scale of BoxFileFacts.
-double localDay(FileTime time);
-// Today's local midnight on the same scale.
-double todayStartDay();
+// Days as BoxFileFacts counts them: today's local midnight is a whole day number and
+// file times count from it in elapsed days. Made once for a whole grid, because turning
+// every file time into a local calendar date costs more than reading the file's head.
+class DayScale {
+public:
+    DayScale();
+    double today() const { return today_; }
+    double dayOf(FileTime time) const;
 
-// What the cell shows of file; info is what the caller already knows of it (the
-// folder listing), so the file is not examined twice.
-BoxFileFacts readBoxFileFacts(const std::filesystem::path& file, const FileInfo& info);
-BoxFileFacts readBoxFileFacts(const std::filesystem::path& file);
+private:
+    double today_;
+    std::int64_t midnightMs_;
+};
+
+// What the cell shows of file; info (and head, when known) is what the caller already
+// knows of it from the folder listing, so the file is not examined twice.
+BoxFileFacts readBoxFileFacts(const std::filesystem::path& file, const FileInfo& info, const DayScale& days,
+                              const std::optional<BoxHead>& head = std::nullopt);
+BoxFileFacts readBoxFileFacts(const std::filesystem::path& file, const DayScale& days);
 
 // Re-reads the box at address in folder into its cell. Never throws for the file: a
 // box that cannot be read shows "I/O ERR".

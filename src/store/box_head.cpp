@@ -1,5 +1,8 @@
 #include "store/box_head.h"
 
+#include <cstring>
+#include <memory>
+
 #include "store/cp932.h"
 #include "store/file_error.h"
 
@@ -84,27 +87,39 @@ BoxHead readBoxHead(const std::filesystem::path& file)
     FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
     if (fd.get() < 0)
         throw FileError(file, std::error_code(errno, std::generic_category()));
+    if (auto head = readBoxHead(fd.get()))
+        return *head;
+    throw FileError(file, std::error_code(errno, std::generic_category()));
+}
 
-    // Most captions sit in the first few hundred bytes; a long first paragraph makes
-    // the buffer grow geometrically, so rescanning stays linear overall.
-    std::string buffer;
-    std::size_t chunk = 4096;
+std::optional<BoxHead> readBoxHead(int fd)
+{
+    // Most captions sit in the first few hundred bytes, so a buffer on the stack answers
+    // for almost every box of a folder; a long first paragraph makes the buffer grow
+    // geometrically, so rescanning stays linear overall.
+    char small[2048];
+    std::unique_ptr<char[]> large;
+    char* data = small;
+    std::size_t capacity = sizeof small;
+    std::size_t used = 0;
     for (;;) {
-        const std::size_t used = buffer.size();
-        buffer.resize(used + chunk);
-        const ssize_t got = ::read(fd.get(), buffer.data() + used, chunk);
-        if (got < 0) {
-            if (errno == EINTR) {
-                buffer.resize(used);
-                continue;
-            }
-            throw FileError(file, std::error_code(errno, std::generic_category()));
+        if (used == capacity) {
+            const std::size_t grown = capacity * 2;
+            auto next = std::make_unique_for_overwrite<char[]>(grown);
+            std::memcpy(next.get(), data, used);
+            large = std::move(next);
+            data = large.get();
+            capacity = grown;
         }
-        buffer.resize(used + static_cast<std::size_t>(got));
-        const bool atEnd = got == 0;
-        if (auto head = scanHead(buffer, atEnd))
-            return *head;
-        chunk = std::min<std::size_t>(chunk * 2, 1 << 20);
+        const ssize_t got = ::read(fd, data + used, capacity - used);
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            return std::nullopt;
+        }
+        used += static_cast<std::size_t>(got);
+        if (auto head = scanHead(std::string_view(data, used), got == 0))
+            return head;
     }
 }
 

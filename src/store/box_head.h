@@ -29,5 +29,8 @@ BoxHead boxHeadOf(std::string_view text);
 // reads every box of a folder when it opens). Throws FileError when the file cannot
 // be opened or read.
 BoxHead readBoxHead(const std::filesystem::path& file);
+// The same from a file already open for reading; nothing when reading fails (errno
+// tells why).
+std::optional<BoxHead> readBoxHead(int fd);
 
 } // namespace zadariv

@@ -8,7 +8,8 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <unordered_map>
+#include <unistd.h>
+#include <vector>
 
 namespace zadariv {
 
@@ -30,9 +31,9 @@ bool isUpperCaseName(std::string_view boxName)
     return boxName.front() >= 'A' && boxName.front() <= 'Z' && boxName.substr(4) == ".txt";
 }
 
-int addressKey(BoxAddress address)
+std::size_t slotOf(BoxAddress address)
 {
-    return address.column * 1000 + address.row;
+    return static_cast<std::size_t>((address.column - 1) * BoxAddress::rowCount + (address.row - 1));
 }
 
 class Directory {
@@ -58,7 +59,7 @@ FileTime toFileTime(const struct timespec& time)
 
 } // namespace
 
-BoxListing BoxListing::scan(const std::filesystem::path& folder)
+BoxListing BoxListing::scan(const std::filesystem::path& folder, ListingHeads heads)
 {
     Directory dir(::opendir(folder.c_str()));
     if (!dir.get())
@@ -66,10 +67,13 @@ BoxListing BoxListing::scan(const std::filesystem::path& folder)
     const int dirFd = ::dirfd(dir.get());
 
     struct Candidate {
+        bool found = false;
         std::string name;
         FileInfo info;
+        std::optional<BoxHead> head;
     };
-    std::unordered_map<int, Candidate> chosen;
+    // One slot per box, in address order: no hashing and no sorting afterwards.
+    std::vector<Candidate> chosen(static_cast<std::size_t>(BoxAddress::columnCount * BoxAddress::rowCount));
     BoxListing listing;
 
     for (;;) {
@@ -91,29 +95,53 @@ BoxListing BoxListing::scan(const std::filesystem::path& folder)
         // the letter, three digits, `.txt`.
         const bool isBoxFile = name.size() == 8 && isDigit(name[1]) && isDigit(name[2]) && isDigit(name[3]);
         struct stat info {};
-        const bool needsStat = isBoxFile || entry->d_type == DT_UNKNOWN || entry->d_type == DT_LNK;
-        if (needsStat && (::fstatat(dirFd, entry->d_name, &info, 0) != 0 || !S_ISREG(info.st_mode)))
-            continue; // vanished meanwhile, a dangling link or a folder
+        std::optional<BoxHead> head;
+        if (isBoxFile && heads == ListingHeads::Read) {
+            // Opening first and asking the open file saves a second name lookup.
+            const int fd = ::openat(dirFd, entry->d_name, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+            if (fd >= 0) {
+                const bool regular = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+                if (regular)
+                    head = readBoxHead(fd); // unreadable: listed all the same, the grid says so
+                ::close(fd);
+                if (!regular)
+                    continue;
+            } else if (::fstatat(dirFd, entry->d_name, &info, 0) != 0 || !S_ISREG(info.st_mode)) {
+                continue;
+            }
+        } else {
+            const bool needsStat = isBoxFile || entry->d_type == DT_UNKNOWN || entry->d_type == DT_LNK;
+            if (needsStat && (::fstatat(dirFd, entry->d_name, &info, 0) != 0 || !S_ISREG(info.st_mode)))
+                continue; // vanished meanwhile, a dangling link or a folder
+        }
         listing.highestRow_ = std::max(listing.highestRow_, address.row);
         if (!isBoxFile)
             continue;
 
-        auto [it, inserted] = chosen.try_emplace(addressKey(address));
-        Candidate& candidate = it->second;
-        const bool better = inserted || (isUpperCaseName(name) && !isUpperCaseName(candidate.name))
+        Candidate& candidate = chosen[slotOf(address)];
+        const bool better = !candidate.found || (isUpperCaseName(name) && !isUpperCaseName(candidate.name))
                             || (!isUpperCaseName(candidate.name) && name < candidate.name);
         if (better) {
+            candidate.found = true;
             candidate.name = name;
             candidate.info = FileInfo{static_cast<std::uintmax_t>(info.st_size), toFileTime(info.st_mtim),
                                       (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0};
+            candidate.head = std::move(head);
         }
     }
 
-    listing.boxes_.reserve(chosen.size());
-    for (auto& [key, candidate] : chosen)
-        listing.boxes_.push_back({BoxAddress{key / 1000, key % 1000}, folder / candidate.name, candidate.info});
-    std::sort(listing.boxes_.begin(), listing.boxes_.end(),
-              [](const ListedBox& a, const ListedBox& b) { return a.address < b.address; });
+    std::string prefix = folder.native();
+    if (!prefix.empty() && prefix.back() != '/')
+        prefix += '/';
+    for (std::size_t slot = 0; slot < chosen.size(); ++slot) {
+        Candidate& candidate = chosen[slot];
+        if (!candidate.found)
+            continue;
+        const BoxAddress address{static_cast<int>(slot) / BoxAddress::rowCount + 1,
+                                 static_cast<int>(slot) % BoxAddress::rowCount + 1};
+        listing.boxes_.push_back({address, std::filesystem::path(prefix + candidate.name), candidate.info,
+                                  std::move(candidate.head)});
+    }
     return listing;
 }
 

@@ -4,9 +4,11 @@
 // permission, dot-files included), with the facts the grid shows for it.
 
 #include "store/box_files.h"
+#include "store/box_head.h"
 #include "store/box_name.h"
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,12 +18,18 @@ struct ListedBox {
     BoxAddress address;
     std::filesystem::path path; // the file as it is named on disk (`b012.txt` stays lower case)
     FileInfo info;
+    // Read in the same pass when asked for; empty when not asked or unreadable.
+    std::optional<BoxHead> head;
 };
+
+enum class ListingHeads { Skip, Read };
 
 class BoxListing {
 public:
     // Throws FileError when the folder is missing or cannot be read.
-    static BoxListing scan(const std::filesystem::path& folder);
+    // With ListingHeads::Read every box file is opened once, for its facts and its head
+    // together: the least work that shows a whole folder in the grid.
+    static BoxListing scan(const std::filesystem::path& folder, ListingHeads heads = ListingHeads::Skip);
 
     // One entry per box that has a file, ordered by column, then row. The file of a box
     // is the one whose name equals its box file name without regard to case; of two

@@ -93,9 +93,13 @@ std::map<int, std::int32_t> rowHeightsToStore(std::int32_t headerRowHeight, cons
 
 ColumnHeader columnHeaderFor(int column, std::string_view storedName)
 {
-    if (storedName.empty())
-        return {std::string(" ") + columnLetter(column), false};
-    return {" " + std::string(storedName), true};
+    std::string text(1, ' ');
+    if (storedName.empty()) {
+        text += columnLetter(column);
+        return {std::move(text), false};
+    }
+    text += storedName;
+    return {std::move(text), true};
 }
 
 std::string storedColumnName(int column, std::string_view headerText)
