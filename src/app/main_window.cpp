@@ -166,8 +166,8 @@ void TForm1::buildCommands()
     });
     commands_.setHandler(QStringLiteral("undo"), [this](int) { editor_->Undo(); });
     commands_.setHandler(QStringLiteral("redo"), [this](int) { editor_->Redo(); });
-    commands_.setHandler(QStringLiteral("cut"), [this](int) { editor_->model().CutToClipboard(); });
-    commands_.setHandler(QStringLiteral("copy"), [this](int) { editor_->model().CopyToClipboard(false); });
+    commands_.setHandler(QStringLiteral("cut"), [this](int) { editor_->CutToClipboard(); });
+    commands_.setHandler(QStringLiteral("copy"), [this](int) { editor_->CopyToClipboard(false); });
     commands_.setHandler(QStringLiteral("delete"), [this](int) { editor_->DeleteSelection(); });
     commands_.setHandler(QStringLiteral("selectAll"), [this](int) { editor_->SelectAll(); });
     commands_.setHandler(QStringLiteral("paste"), [this](int) {
