@@ -21,18 +21,18 @@ QMenuBar* CommandSet::buildMenuBar(QWidget* parent)
 {
     auto* bar = new QMenuBar(parent);
     bar->setObjectName(QStringLiteral("MainMenu1"));
-    for (const MenuItemSpec& spec : mainMenuTable()) {
-        const QString name = text(spec.name);
-        QMenu* topMenu = bar->addMenu(text(spec.caption));
+    for (const MenuEntry& entry : mainMenuTable()) {
+        const QString name = text(entry.name);
+        QMenu* topMenu = bar->addMenu(text(entry.caption));
         topMenu->setObjectName(name);
         menus_.insert(name, topMenu);
         connect(topMenu, &QMenu::aboutToShow, this, [this, name] { runOpeningHandlers({name}); });
-        addItems(topMenu, spec.children, {name}, true);
+        addItems(topMenu, entry.children, {name}, true);
     }
     return bar;
 }
 
-QMenu* CommandSet::buildPopup(const QString& name, const std::vector<MenuItemSpec>& items, QWidget* parent)
+QMenu* CommandSet::buildPopup(const QString& name, const std::vector<MenuEntry>& items, QWidget* parent)
 {
     auto* popup = new QMenu(parent);
     popup->setObjectName(name);
@@ -42,35 +42,35 @@ QMenu* CommandSet::buildPopup(const QString& name, const std::vector<MenuItemSpe
     return popup;
 }
 
-void CommandSet::addItems(QMenu* menu, const std::vector<MenuItemSpec>& items, const QStringList& path,
+void CommandSet::addItems(QMenu* menu, const std::vector<MenuEntry>& items, const QStringList& path,
                           bool inMenuBar)
 {
-    for (const MenuItemSpec& spec : items) {
-        const QString name = text(spec.name);
-        if (spec.caption == "-") {
+    for (const MenuEntry& entry : items) {
+        const QString name = text(entry.name);
+        if (entry.caption == "-") {
             menu->addSeparator()->setObjectName(name);
             continue;
         }
-        if (!spec.children.empty()) {
-            QMenu* submenu = menu->addMenu(text(spec.caption));
+        if (!entry.children.empty()) {
+            QMenu* submenu = menu->addMenu(text(entry.caption));
             submenu->setObjectName(name);
             menus_.insert(name, submenu);
-            addItems(submenu, spec.children, path + QStringList{name}, inMenuBar);
+            addItems(submenu, entry.children, path + QStringList{name}, inMenuBar);
             continue;
         }
-        QAction* action = menu->addAction(text(spec.caption));
+        QAction* action = menu->addAction(text(entry.caption));
         action->setObjectName(name);
-        action->setData(spec.tag);
+        action->setData(entry.tag);
         action->setEnabled(false);
-        if (!spec.shortcut.empty()) {
-            const QKeySequence sequence(text(spec.shortcut), QKeySequence::PortableText);
+        if (!entry.shortcut.empty()) {
+            const QKeySequence sequence(text(entry.shortcut), QKeySequence::PortableText);
             action->setShortcut(sequence);
             // The key itself is taken by takeShortcut, so every control gets the same rule.
             action->setShortcutContext(Qt::WidgetShortcut);
             if (inMenuBar)
                 shortcuts_.emplace_back(sequence, name);
         }
-        Item item{action, text(spec.command), spec.tag, path};
+        Item item{action, text(entry.command), entry.tag, path};
         connect(action, &QAction::triggered, this, [this, item] { run(item); });
         items_.insert(name, item);
     }

@@ -28,7 +28,7 @@ public:
     explicit CommandSet(QObject* parent = nullptr);
 
     QMenuBar* buildMenuBar(QWidget* parent);
-    QMenu* buildPopup(const QString& name, const std::vector<MenuItemSpec>& items, QWidget* parent);
+    QMenu* buildPopup(const QString& name, const std::vector<MenuEntry>& items, QWidget* parent);
 
     void setHandler(const QString& command, Handler handler);
     // Runs before a menu of the menu bar drops down and before its shortcut is taken.
@@ -52,7 +52,7 @@ private:
         QStringList menuPath; // the menus above the item, outermost first
     };
 
-    void addItems(QMenu* menu, const std::vector<MenuItemSpec>& items, const QStringList& path, bool inMenuBar);
+    void addItems(QMenu* menu, const std::vector<MenuEntry>& items, const QStringList& path, bool inMenuBar);
     void runOpeningHandlers(const QStringList& menuPath);
     void run(const Item& item);
     bool hasHandler(const QString& command) const { return handlers_.contains(command); }

@@ -4,27 +4,27 @@ namespace zadariv {
 
 namespace {
 
-MenuItemSpec separator(std::string_view name)
+MenuEntry separator(std::string_view name)
 {
     return {name, "-", "", "", 0, {}};
 }
 
-MenuItemSpec item(std::string_view name, std::string_view caption, std::string_view command,
+MenuEntry item(std::string_view name, std::string_view caption, std::string_view command,
                   std::string_view shortcut = "", int tag = 0)
 {
     return {name, caption, shortcut, command, tag, {}};
 }
 
-MenuItemSpec menu(std::string_view name, std::string_view caption, std::vector<MenuItemSpec> children)
+MenuEntry menu(std::string_view name, std::string_view caption, std::vector<MenuEntry> children)
 {
     return {name, caption, "", "", 0, std::move(children)};
 }
 
-std::vector<MenuItemSpec> historyItems()
+std::vector<MenuEntry> historyItems()
 {
     static constexpr std::string_view names[] = {"hm1", "hm2", "hm3", "hm4", "hm5",
                                                  "hm6", "hm7", "hm8", "hm9", "hm10"};
-    std::vector<MenuItemSpec> items{item("hmreg", "箱登録", "historyRegister", "Ctrl+R")};
+    std::vector<MenuEntry> items{item("hmreg", "箱登録", "historyRegister", "Ctrl+R")};
     int slot = 1;
     for (std::string_view name : names)
         items.push_back(item(name, "", "historyJump", "", slot++));
@@ -33,9 +33,9 @@ std::vector<MenuItemSpec> historyItems()
 
 } // namespace
 
-const std::vector<MenuItemSpec>& mainMenuTable()
+const std::vector<MenuEntry>& mainMenuTable()
 {
-    static const std::vector<MenuItemSpec> table{
+    static const std::vector<MenuEntry> table{
         menu("File1", "ﾌｧｲﾙ(&F)",
              {item("KF1output", "1列ﾌｧｲﾙ出力(&F)...", "columnExport"),
               item("KF1input", "1列ﾌｧｲﾙ入力(&I)...", "columnImport"),
@@ -114,9 +114,9 @@ const std::vector<MenuItemSpec>& mainMenuTable()
     return table;
 }
 
-const std::vector<MenuItemSpec>& gridPopupTable()
+const std::vector<MenuEntry>& gridPopupTable()
 {
-    static const std::vector<MenuItemSpec> table{
+    static const std::vector<MenuEntry> table{
         item("PMMCut", "箱切り取り(&T)", "boxCut"),
         item("PMMCopy", "箱ｺﾋﾟｰ(&C)", "boxCopy"),
         item("PMMpaste", "箱貼り付け(&P)", "boxPaste"),
@@ -136,10 +136,10 @@ const std::vector<MenuItemSpec>& gridPopupTable()
     return table;
 }
 
-const std::vector<MenuItemSpec>& editorPopupTable()
+const std::vector<MenuEntry>& editorPopupTable()
 {
     // The item names are historical and do not follow the captions: Delete2 copies.
-    static const std::vector<MenuItemSpec> table{
+    static const std::vector<MenuEntry> table{
         item("Undo2", "元に戻す(&U)", "undo"),
         item("Repeat1", "やり直し(&R)", "redo"),
         item("N17", "再読み込み(&W)", "reload"),
@@ -158,9 +158,9 @@ const std::vector<MenuItemSpec>& editorPopupTable()
     return table;
 }
 
-const std::vector<MenuItemSpec>& trayPopupTable()
+const std::vector<MenuEntry>& trayPopupTable()
 {
-    static const std::vector<MenuItemSpec> table{
+    static const std::vector<MenuEntry> table{
         item("Show1", "表示", "trayShow"),
         item("Icon", "アイコン化", "trayHide"),
         item("Exit2", "終了", "exit"),

@@ -8,20 +8,20 @@
 
 namespace zadariv {
 
-struct MenuItemSpec {
+struct MenuEntry {
     std::string_view name;     // the item's object name, e.g. "CeCut"
     std::string_view caption;  // "&" marks the access key, "-" is a separator
     std::string_view shortcut; // in QKeySequence's portable text form, empty for none
     std::string_view command;  // the command the item runs; empty for separators and submenus
     int tag = 0;
-    std::vector<MenuItemSpec> children; // a submenu when not empty
+    std::vector<MenuEntry> children; // a submenu when not empty
 };
 
 // The menu bar `MainMenu1`, top-level menus in order.
-const std::vector<MenuItemSpec>& mainMenuTable();
+const std::vector<MenuEntry>& mainMenuTable();
 // The pop-up menus of the grid, the editor and the tray icon.
-const std::vector<MenuItemSpec>& gridPopupTable();
-const std::vector<MenuItemSpec>& editorPopupTable();
-const std::vector<MenuItemSpec>& trayPopupTable();
+const std::vector<MenuEntry>& gridPopupTable();
+const std::vector<MenuEntry>& editorPopupTable();
+const std::vector<MenuEntry>& trayPopupTable();
 
 } // namespace zadariv
