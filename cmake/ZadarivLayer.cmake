@@ -42,5 +42,5 @@ function(zadariv_test_suite target)
   zadariv_warnings(${target})
   gtest_discover_tests(${target}
     DISCOVERY_TIMEOUT 120
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ZADARIV_TESTDATA=${PROJECT_SOURCE_DIR}/../shared/testdata")
+    PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen)
 endfunction()

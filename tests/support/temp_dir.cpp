@@ -36,7 +36,7 @@ std::string readBytes(const std::filesystem::path& file)
 std::filesystem::path testDataFile(const std::string& name)
 {
     const char* folder = std::getenv("ZADARIV_TESTDATA");
-    return std::filesystem::path(folder ? folder : "../shared/testdata") / name;
+    return std::filesystem::path(folder ? folder : ZADARIV_TESTDATA_DIR) / name;
 }
 
 } // namespace zadariv::testing
