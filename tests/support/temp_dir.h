@@ -21,8 +21,8 @@ private:
 
 void writeBytes(const std::filesystem::path& file, const std::string& bytes);
 std::string readBytes(const std::filesystem::path& file);
-// The shared Shift-JIS sample texts (the folder comes from the build; the environment
-// variable ZADARIV_TESTDATA overrides it).
+// The Shift-JIS sample texts of tests/data (the environment variable ZADARIV_TESTDATA
+// names another folder).
 std::filesystem::path testDataFile(const std::string& name);
 
 } // namespace zadariv::testing
