@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QFontInfo>
+#include <QFontMetrics>
 #include <QImage>
 #include <QInputMethodEvent>
 #include <QPainter>
@@ -219,6 +220,64 @@ TEST_F(AFEditTest, InputMethodCommitIsCodePage932AndOneUndoStep)
     EXPECT_EQ(edit.caret(), (Position{7, 0}));
     edit.Undo();
     EXPECT_EQ(edit.GetLine(0), "a");
+}
+
+TEST_F(AFEditTest, InputMethodSeesTheCaretLineAndReplacesItsBytes)
+{
+    // An indented line with a tab: display columns, bytes and UTF-16 units all differ.
+    load(sjis(QStringLiteral("\t日本語です\rx")));
+    edit.model().LineAttr(0).indent = 2;
+    edit.model().setCaret({10, 0}); // before 語
+    sendKey(Qt::Key_Right, Qt::ShiftModifier);
+    EXPECT_EQ(edit.inputMethodQuery(Qt::ImSurroundingText).toString(), QStringLiteral("\t日本語です"));
+    EXPECT_EQ(edit.inputMethodQuery(Qt::ImCursorPosition).toInt(), 4);
+    EXPECT_EQ(edit.inputMethodQuery(Qt::ImAnchorPosition).toInt(), 3);
+    EXPECT_EQ(edit.inputMethodQuery(Qt::ImCurrentSelection).toString(), QStringLiteral("語"));
+    EXPECT_EQ(edit.inputMethodQuery(Qt::ImTextBeforeCursor).toString(), QStringLiteral("\t日本語"));
+    sendKey(Qt::Key_Left);
+    ASSERT_EQ(edit.inputMethodQuery(Qt::ImCursorPosition).toInt(), 3);
+    EXPECT_EQ(edit.inputMethodQuery(Qt::ImAnchorPosition).toInt(), 3);
+
+    // Reconversion of the two characters before the caret, in overwrite mode too.
+    sendKey(Qt::Key_Insert);
+    const int undoBefore = edit.model().undoBuffer().position();
+    QInputMethodEvent reconvert;
+    reconvert.setCommitString(QStringLiteral("二本"), -2, 2);
+    QApplication::sendEvent(&edit, &reconvert);
+    EXPECT_EQ(edit.GetLine(0), sjis(QStringLiteral("\t二本語です\r")));
+    EXPECT_EQ(edit.caret(), (Position{10, 0}));
+    EXPECT_EQ(edit.inputMethodQuery(Qt::ImCursorPosition).toInt(), 3);
+    EXPECT_FALSE(edit.model().selection().hasAny());
+    edit.Undo();
+    EXPECT_EQ(edit.GetLine(0), sjis(QStringLiteral("\t日本語です\r")));
+    EXPECT_EQ(edit.model().undoBuffer().position(), undoBefore);
+    edit.Redo();
+    edit.model().setCaret({10, 0});
+
+    // Text the input method deletes after the caret, and a range past the line's end.
+    QInputMethodEvent remove;
+    remove.setCommitString(QString(), 1, 1);
+    QApplication::sendEvent(&edit, &remove);
+    EXPECT_EQ(edit.GetLine(0), sjis(QStringLiteral("\t二本語す\r")));
+    EXPECT_EQ(edit.caret(), (Position{10, 0}));
+    // A range wholly before the caret: the caret stays after the text that followed it.
+    QInputMethodEvent before;
+    before.setCommitString(QStringLiteral("ab"), -2, 1);
+    QApplication::sendEvent(&edit, &before);
+    EXPECT_EQ(edit.GetLine(0), sjis(QStringLiteral("\tab本語す\r")));
+    EXPECT_EQ(edit.caret(), (Position{10, 0}));
+    EXPECT_EQ(edit.inputMethodQuery(Qt::ImTextAfterCursor).toString(), QStringLiteral("語す"));
+    QInputMethodEvent beyond;
+    beyond.setCommitString(QStringLiteral("!"), 1, 50);
+    QApplication::sendEvent(&edit, &beyond);
+    EXPECT_EQ(edit.GetLine(0), sjis(QStringLiteral("\tab本語!\r")));
+    EXPECT_EQ(edit.GetLine(1), "x");
+
+    edit.setReadOnly(true);
+    QInputMethodEvent blocked;
+    blocked.setCommitString(QStringLiteral("z"), -1, 1);
+    QApplication::sendEvent(&edit, &blocked);
+    EXPECT_EQ(edit.GetLine(0), sjis(QStringLiteral("\tab本語!\r")));
 }
 
 TEST_F(AFEditTest, UnmappableCharactersBecomeQuestionMarksAndTheUserIsTold)
@@ -601,6 +660,64 @@ TEST_F(AFEditTest, ScrollBarTakesTheCaretAlongButTheWheelDoesNot)
     ASSERT_EQ(edit.LineCount(), visible);
     edit.verticalScrollBar()->triggerAction(QAbstractSlider::SliderPageStepAdd);
     EXPECT_EQ(edit.topRow(), 0);
+}
+
+TEST_F(AFEditTest, HeldScrollBarArrowSpeedsUpToAccelRateRowsAStep)
+{
+    std::string text;
+    for (int i = 0; i < 100; ++i)
+        text += "x\r";
+    load(text);
+    QScrollBar* bar = edit.verticalScrollBar();
+    QTest::mouseRelease(bar, Qt::LeftButton); // whatever ran before, the hold starts here
+    bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    EXPECT_EQ(edit.topRow(), 1);
+    bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    EXPECT_EQ(edit.topRow(), 3);
+    bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    EXPECT_EQ(edit.topRow(), 5);
+    EXPECT_EQ(bar->value(), 5);
+    // The caret was taken along below the new top row.
+    EXPECT_GE(edit.caret().row, edit.topRow());
+
+    // The counter belongs to the process: another editor's bar goes on from it.
+    TAFEdit other(&desktop);
+    other.setText(text);
+    other.resize(300, 200);
+    other.verticalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    EXPECT_EQ(other.topRow(), 2);
+
+    // Letting go of the bar starts again at one row; so does any key.
+    QTest::mouseRelease(bar, Qt::LeftButton);
+    bar->triggerAction(QAbstractSlider::SliderSingleStepSub);
+    EXPECT_EQ(edit.topRow(), 4);
+    bar->triggerAction(QAbstractSlider::SliderSingleStepSub);
+    EXPECT_EQ(edit.topRow(), 2);
+    sendKey(Qt::Key_Shift);
+    bar->triggerAction(QAbstractSlider::SliderSingleStepSub);
+    EXPECT_EQ(edit.topRow(), 1);
+    QTest::mouseRelease(bar, Qt::LeftButton);
+}
+
+TEST_F(AFEditTest, OddFontHeightIsDrawnOnePixelLargerOnTheSameGrid)
+{
+    QFont odd = edit.font();
+    odd.setPixelSize(13);
+    edit.setFont(odd);
+    const CellMetrics grid = edit.metrics();
+    EXPECT_EQ(grid.fontHeight, QFontMetrics(odd).height());
+    EXPECT_EQ(grid.cellWidth, (grid.fontHeight + 1) / 2);
+    EXPECT_EQ(QFontInfo(edit.inputMethodQuery(Qt::ImFont).value<QFont>()).pixelSize(), 14);
+    // Other settings that measure the grid again keep the raised drawing font.
+    edit.setLeftMgn(20);
+    edit.setViewOpt(edit.ViewOpt() | voRowNum);
+    EXPECT_EQ(QFontInfo(edit.inputMethodQuery(Qt::ImFont).value<QFont>()).pixelSize(), 14);
+    EXPECT_EQ(edit.metrics().fontHeight, grid.fontHeight);
+
+    QFont even = edit.font();
+    even.setPixelSize(16);
+    edit.setFont(even);
+    EXPECT_EQ(QFontInfo(edit.inputMethodQuery(Qt::ImFont).value<QFont>()).pixelSize(), 16);
 }
 
 TEST_F(AFEditTest, ClipboardKeysCopyCutAndPaste)

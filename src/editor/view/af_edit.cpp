@@ -1,7 +1,9 @@
 #include "editor/view/af_edit.h"
 
 #include "editor/model/display_form.h"
+#include "editor/view/input_method_line.h"
 #include "editor/view/line_attr_change.h"
+#include "editor/view/scroll_step.h"
 #include "editor/view/word_select.h"
 #include "store/cp932.h"
 #include "store/cp932_codec.h"
@@ -127,7 +129,8 @@ TAFEdit::TAFEdit(DesktopServices* desktop, QWidget* parent) : QAbstractScrollAre
 
     autoScroll_.setInterval(kAutoScrollDelayMs);
     connect(&autoScroll_, &QTimer::timeout, this, &TAFEdit::autoScrollStep);
-    connect(verticalScrollBar(), &QScrollBar::actionTriggered, this, [this](int) { barAction_ = true; });
+    connect(verticalScrollBar(), &QScrollBar::actionTriggered, this, &TAFEdit::verticalBarAction);
+    verticalScrollBar()->installEventFilter(this);
     connect(horizontalScrollBar(), &QScrollBar::actionTriggered, this, [this](int) { barAction_ = true; });
     caretBlink_.setInterval(std::max(100, QApplication::cursorFlashTime() / 2));
     connect(&caretBlink_, &QTimer::timeout, this, [this] {
@@ -752,6 +755,48 @@ void TAFEdit::scrollContentsBy(int, int)
     UpdateCaret();
 }
 
+void TAFEdit::verticalBarAction(int action)
+{
+    barAction_ = true;
+    const int step = ScrollStepCounter::next(accelRate_);
+    VScrollCode code;
+    switch (action) {
+    case QAbstractSlider::SliderSingleStepSub: code = VScrollCode::LineUp; break;
+    case QAbstractSlider::SliderSingleStepAdd: code = VScrollCode::LineDown; break;
+    case QAbstractSlider::SliderPageStepSub: code = VScrollCode::PageUp; break;
+    case QAbstractSlider::SliderPageStepAdd: code = VScrollCode::PageDown; break;
+    default:
+        return; // thumb moves: the bar's position is the top row (scrollContentsBy)
+    }
+    VScrollState state;
+    state.topRow = model_.topRow();
+    state.caretRow = model_.caret().row;
+    state.lineCount = model_.LineCount();
+    state.visibleRows = std::max(1, metrics_.visibleRows());
+    state.shift = (QGuiApplication::keyboardModifiers() & Qt::ShiftModifier) != 0;
+    const VScrollResult result = verticalScroll(code, step, state);
+    barAction_ = false;
+    if (result.caretRow != state.caretRow) {
+        Position caret = model_.caret();
+        caret.row = result.caretRow;
+        model_.setCaret(caret);
+    }
+    if (result.topRow != state.topRow) {
+        model_.setTopRow(result.topRow);
+        viewport()->update();
+    }
+    // The bar takes the new top row now, so the action's own step does nothing more.
+    UpdateScrollBars();
+    UpdateCaret();
+}
+
+bool TAFEdit::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == verticalScrollBar() && event->type() == QEvent::MouseButtonRelease)
+        ScrollStepCounter::reset();
+    return QAbstractScrollArea::eventFilter(watched, event);
+}
+
 void TAFEdit::wheelEvent(QWheelEvent* event)
 {
     // Three rows a notch; the caret stays where it is.
@@ -916,6 +961,8 @@ void TAFEdit::keyPressEvent(QKeyEvent* event)
     }
     if (!handled)
         handled = handleCharacter(event);
+    // Every key ends a held scroll: the next bar action starts again at one row.
+    ScrollStepCounter::reset();
     model_.notifySelectionChange();
     if (handled)
         event->accept();
@@ -1049,7 +1096,11 @@ void TAFEdit::insertTyped(const QString& text)
 void TAFEdit::inputMethodEvent(QInputMethodEvent* event)
 {
     const int row = model_.caret().row;
-    if (!event->commitString().isEmpty()) {
+    const bool replaces = event->replacementLength() > 0 || event->replacementStart() != 0;
+    if (replaces) {
+        if (!model_.ReadOnly())
+            replaceAroundCaret(event->replacementStart(), event->replacementLength(), event->commitString());
+    } else if (!event->commitString().isEmpty()) {
         model_.newUndoGroup();
         if (!model_.ReadOnly())
             insertTyped(event->commitString());
@@ -1064,10 +1115,85 @@ void TAFEdit::inputMethodEvent(QInputMethodEvent* event)
     event->accept();
 }
 
+std::optional<InputMethodLine> TAFEdit::caretLineForInputMethod() const
+{
+    const int row = model_.caret().row;
+    if (row < 0 || row >= model_.LineCount())
+        return std::nullopt;
+    std::string_view line = model_.GetLine(row);
+    if (!line.empty() && line.back() == '\r')
+        line.remove_suffix(1);
+    return InputMethodLine(line);
+}
+
+int TAFEdit::inputMethodIndex(const InputMethodLine& line, Position position) const
+{
+    const int row = model_.caret().row;
+    if (position.row < row)
+        return 0;
+    if (position.row > row)
+        return static_cast<int>(line.text().size());
+    return line.indexOfOffset(std::max(0, model_.offsetOf(position)));
+}
+
+void TAFEdit::replaceAroundCaret(int start, int length, const QString& text)
+{
+    const std::optional<InputMethodLine> line = caretLineForInputMethod();
+    if (!line) {
+        model_.newUndoGroup();
+        insertTyped(text);
+        return;
+    }
+    // The range counts UTF-16 units from the caret within the caret's display line.
+    const int row = model_.caret().row;
+    const int size = static_cast<int>(line->text().size());
+    const int cursor = inputMethodIndex(*line, model_.caret());
+    const int from = std::clamp(cursor + start, 0, size);
+    const int to = std::clamp(from + std::max(0, length), from, size);
+    const std::string& stored = model_.GetLine(row);
+    const auto columnOf = [&](int index) {
+        return OffsetToDisplayColumn(stored, line->offsetOfIndex(index), model_.indent(row), model_.TabSize());
+    };
+    const Position first{columnOf(from), row};
+    const Position last{columnOf(to), row};
+
+    const Position caret = model_.caret();
+    TSelArea& sel = model_.selection();
+    repaintSelectionRows();
+    sel.ClearLines();
+    sel.SetAnchorB(first);
+    sel.SetAnchorA(last);
+    model_.setCaret(first);
+    if (text.isEmpty()) {
+        if (sel.HasStream())
+            model_.DeleteSelection();
+    } else {
+        // Replacing is inserting, even in overwrite mode; the deletion of the range and
+        // the new text undo together.
+        const bool insert = model_.insertMode();
+        model_.setInsertMode(true);
+        insertTyped(text);
+        model_.setInsertMode(insert);
+    }
+    sel.Collapse();
+    // The caret keeps its place in the text: before a range after it, after the
+    // characters that followed a range before it.
+    if (cursor < from) {
+        model_.setCaret(caret);
+    } else if (cursor > to) {
+        Position at = model_.caret();
+        for (int i = to; i < cursor; ++i)
+            at = model_.stepRight(at);
+        model_.setCaret(at);
+    }
+    sel.SetAnchorA(model_.caret());
+    sel.Collapse();
+    caretMoved();
+    model_.notifySelectionChange();
+}
+
 QVariant TAFEdit::inputMethodQuery(Qt::InputMethodQuery query) const
 {
-    const Position caret = model_.caret();
-    const bool onLine = caret.row >= 0 && caret.row < model_.LineCount();
     switch (query) {
     case Qt::ImEnabled:
         return true;
@@ -1078,28 +1204,43 @@ QVariant TAFEdit::inputMethodQuery(Qt::InputMethodQuery query) const
     }
     case Qt::ImFont:
         return renderer_.font();
-    case Qt::ImSurroundingText: {
-        if (!onLine)
-            return QString();
-        std::string line = model_.GetLine(caret.row);
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        return cp932::decode(line);
-    }
-    case Qt::ImCursorPosition:
-    case Qt::ImAnchorPosition: {
-        if (!onLine)
-            return 0;
-        const std::string& line = model_.GetLine(caret.row);
-        const int offset = std::clamp(model_.offsetOf(caret), 0, static_cast<int>(line.size()));
-        return static_cast<int>(cp932::decode(std::string_view(line).substr(0, static_cast<std::size_t>(offset))).size());
-    }
-    case Qt::ImCurrentSelection:
-        return QString();
     case Qt::ImHints:
         return static_cast<int>(Qt::ImhMultiLine);
+    case Qt::ImSurroundingText:
+    case Qt::ImCursorPosition:
+    case Qt::ImAnchorPosition:
+    case Qt::ImCurrentSelection:
+    case Qt::ImTextBeforeCursor:
+    case Qt::ImTextAfterCursor:
+        break;
     default:
         return QAbstractScrollArea::inputMethodQuery(query);
+    }
+
+    // The text around the caret is its display line; positions count UTF-16 units in it.
+    // The anchor is the selection's other end, taken to the line's edge when it lies on
+    // another line, so the current selection is always the text between the two.
+    const std::optional<InputMethodLine> line = caretLineForInputMethod();
+    if (!line)
+        return query == Qt::ImCursorPosition || query == Qt::ImAnchorPosition ? QVariant(0) : QVariant(QString());
+    const int cursor = inputMethodIndex(*line, model_.caret());
+    const TSelArea& sel = model_.selection();
+    const int anchor = sel.HasStream() ? inputMethodIndex(*line, sel.anchorB()) : cursor;
+    switch (query) {
+    case Qt::ImSurroundingText:
+        return line->text();
+    case Qt::ImCursorPosition:
+        return cursor;
+    case Qt::ImAnchorPosition:
+        return anchor;
+    case Qt::ImCurrentSelection:
+        return line->text().mid(std::min(cursor, anchor), std::abs(cursor - anchor));
+    case Qt::ImTextBeforeCursor:
+        return line->text().left(cursor);
+    case Qt::ImTextAfterCursor:
+        return line->text().mid(cursor);
+    default:
+        return QVariant();
     }
 }
 

@@ -7,6 +7,7 @@
 #include "editor/model/editor_model.h"
 #include "editor/view/edit_geometry.h"
 #include "editor/view/edit_renderer.h"
+#include "editor/view/input_method_line.h"
 #include "editor/view/row_layout.h"
 #include "editor/view/view_options.h"
 
@@ -189,6 +190,7 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
     void changeEvent(QEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // EditorObserver
@@ -218,6 +220,12 @@ private:
     void repaintSelectionRows();
     void refreshDirtyRows();
     void insertTyped(const QString& text);
+    // An input method's commit that replaces text around the caret (a reconversion, or
+    // text it deletes): one undo step.
+    void replaceAroundCaret(int start, int length, const QString& text);
+    std::optional<InputMethodLine> caretLineForInputMethod() const;
+    // A position as a UTF-16 index into the caret's line, or that line's edge.
+    int inputMethodIndex(const InputMethodLine& line, Position position) const;
     void report(const QString& message);
     PaintSettings paintSettings() const;
     RowSelection rowSelection(int row) const;
@@ -226,6 +234,7 @@ private:
     Qt::CursorShape cursorFor(QPoint point) const;
     bool onSizingHandle(QPoint point) const;
     void autoScrollStep();
+    void verticalBarAction(int action);
     void finishRulerDrag(bool wrap);
     int lastLine() const { return model_.LineCount() - 1; }
 

@@ -120,6 +120,8 @@ std::string rulerText(int leftColumn, int columns)
     return text;
 }
 
+int canvasPixelSize(int fontPixelSize) { return fontPixelSize % 2 != 0 ? fontPixelSize + 1 : fontPixelSize; }
+
 CaretShape caretShape(int fontHeight, bool insertMode, bool onDoubleByte)
 {
     if (insertMode)

@@ -71,6 +71,11 @@ char rulerChar(int column);
 int rulerColumns(const CellMetrics& metrics);
 std::string rulerText(int leftColumn, int columns);
 
+// The pixel size text is drawn with: an odd size is raised by one, so that a
+// full-width glyph fills its two cells ((h + 1) div 2 each) and a half-width one its cell.
+// The grid itself is measured on the font as given.
+int canvasPixelSize(int fontPixelSize);
+
 struct CaretShape {
     int width = 2;
     int height = 16;

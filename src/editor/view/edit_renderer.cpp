@@ -3,6 +3,7 @@
 #include "store/cp932.h"
 #include "store/cp932_codec.h"
 
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QGlyphRun>
 #include <QPainter>
@@ -73,12 +74,14 @@ EditRenderer::EditRenderer() { setFont(QFont()); }
 
 void EditRenderer::setFont(const QFont& font)
 {
+    fontHeight_ = std::max(1, QFontMetrics(font).height());
     font_ = font;
+    const int pixelSize = QFontInfo(font).pixelSize();
+    if (pixelSize > 0 && canvasPixelSize(pixelSize) != pixelSize)
+        font_.setPixelSize(canvasPixelSize(pixelSize));
     styledFonts_ = {};
     rawFonts_ = {};
-    const QFontMetrics metrics(font_);
-    fontHeight_ = std::max(1, metrics.height());
-    ascent_ = metrics.ascent();
+    ascent_ = QFontMetrics(font_).ascent();
     crKey_ = {};
 }
 

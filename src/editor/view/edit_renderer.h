@@ -31,9 +31,11 @@ class EditRenderer {
 public:
     EditRenderer();
 
+    // The grid is measured on font; text is drawn with it at an even pixel size.
     void setFont(const QFont& font);
+    // The font text is drawn with.
     const QFont& font() const { return font_; }
-    // The text height of "あ" in the font, what the cell grid is built on.
+    // The text height of "あ" in the font as given, what the cell grid is built on.
     int fontHeight() const { return fontHeight_; }
 
     void setPalette(const QPalette& palette) { palette_ = palette; }
