@@ -108,6 +108,31 @@ TEST(Layout, EditsRecutTheFollowingSoftLinesUpToTheHardLine)
     EXPECT_EQ(model.caret(), (Position{0, 0}));
 }
 
+// A paragraph far longer than the wrap width (here: a file without any line end) is cut
+// in one pass; the text survives, the lines fit and one undo step restores it.
+TEST(Layout, TypingIntoAHugeParagraphCutsItWhole)
+{
+    EditorModel model;
+    configureLikeMainWindow(model);
+    std::string text;
+    while (text.size() < 300000)
+        text += sjis("長い段落の文章、") + "word ";
+    loadBytes(model, text, lmTabsToIndent);
+    ASSERT_EQ(model.LineCount(), 5);
+    const auto before = linesOf(model);
+
+    model.setCaret({0, 0});
+    model.InsertText("X");
+    EXPECT_EQ(model.Text(), "X" + text);
+    EXPECT_EQ(model.caret(), (Position{1, 0}));
+    for (int row = 0; row + 1 < model.LineCount(); ++row)
+        ASSERT_LE(model.GetLine(row).size(), 82u) << row;
+    EXPECT_GT(model.LineCount(), 3500);
+
+    model.Undo();
+    EXPECT_EQ(linesOf(model), before);
+}
+
 TEST(Layout, WithoutAutoFormatNothingIsCut)
 {
     EditorModel model;

@@ -52,8 +52,16 @@ std::string brokenInvariant(const EditorModel& model)
             return "a CR inside line " + std::to_string(row);
         if (line.find('\n') != std::string::npos)
             return "a line feed in line " + std::to_string(row);
-        if (const TColAttrList* colours = model.existingColAttrs(row); colours && colours->size() != line.size())
-            return "colour list of line " + std::to_string(row) + " out of step";
+        if (const TColAttrList* colours = model.existingColAttrs(row)) {
+            if (colours->size() != line.size())
+                return "colour list of line " + std::to_string(row) + " out of step";
+            // Entries were coloured with their own byte: they must still sit on it.
+            for (std::size_t i = 0; i < line.size(); ++i) {
+                const ColAttr& entry = (*colours)[i];
+                if (entry.active && entry.color != static_cast<unsigned char>(line[i]))
+                    return "colour entry " + std::to_string(i) + " of line " + std::to_string(row) + " left its byte";
+            }
+        }
     }
     if (model.caret().row < 0 || (model.caret().row >= model.LineCount() && !model.hasOption(aoFreeCaret)))
         return "caret row outside the text";
@@ -158,7 +166,15 @@ public:
                 model.Redo();
             break;
         case 17:
-            model.toggleInsertMode();
+            if (pick(3) == 0) {
+                model.toggleInsertMode();
+            } else {
+                const int row = pick(model.LineCount());
+                TColAttrList& colours = model.LineColAttrs(row);
+                for (std::size_t i = 0; i < colours.size(); ++i)
+                    if (pick(2) == 0)
+                        colours[i] = ColAttr{static_cast<unsigned char>(model.GetLine(row)[i]), 0, 1};
+            }
             break;
         case 18:
             if (pick(2))

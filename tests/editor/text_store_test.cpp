@@ -65,8 +65,15 @@ TEST(TextStore, OverwriteOfAHalfDoubleByteCharacterLeavesASpace)
     model.InsertText(sjis("あい"));
     model.setInsertMode(false);
     model.setCaret({0, 0});
+    TColAttrList& colours = model.LineColAttrs(0);
+    colours[1] = colours[2] = ColAttr{0xFF, 0, 1};
     model.InsertText("x");
     EXPECT_EQ(model.GetLine(0), "x " + sjis("い"));
+    // Regression: the orphaned trail, now a space, loses its colour; the next character keeps its own.
+    ASSERT_NE(model.existingColAttrs(0), nullptr);
+    EXPECT_EQ(model.existingColAttrs(0)->size(), 4u);
+    EXPECT_EQ((*model.existingColAttrs(0))[1].active, 0);
+    EXPECT_EQ((*model.existingColAttrs(0))[2].active, 1);
     // At the end of a hard line the CR stays.
     loadBytes(model, "ab\r\n", 0);
     model.setInsertMode(false);

@@ -2,6 +2,7 @@
 #include "editor/model/editor_model.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace zadariv {
 
@@ -39,6 +40,11 @@ void EditorModel::ReflowLine(int row)
         const int formLength = static_cast<int>(form.size());
         const std::string& text = lines_.text(row);
 
+        int next = row;
+        if (cutLongLine(row, form, width, ind, next)) {
+            row = next;
+            continue;
+        }
         const int fit = breaker_.WrapPosition(form, width, ind + 2);
         if (fit >= formLength && lines_.isHard(row) && std::count(text.begin(), text.end(), '\r') == 1) {
             if (row == LineCount() - 1)
@@ -60,11 +66,113 @@ void EditorModel::ReflowLine(int row)
             row += 1;
             continue;
         }
-        int next = row;
         if (!reflowSoftLine(row, form, width, ind, next))
             return;
         row = next;
     }
+}
+
+// A line many times the wrap width (a pasted or loaded paragraph without line ends) is
+// cut into all its display lines in one pass. Line by line, every step would move the
+// whole remainder on and record it for undo, which is quadratic in the line's length.
+// Each piece is judged on its own display form exactly as the line-by-line re-layout
+// judges it; only the remainder near the end goes through the ordinary steps.
+bool EditorModel::cutLongLine(int row, const std::string& form, int width, int ind, int& nextRow)
+{
+    const int margin = std::max(breaker_.wrapTrailBytes, 0) + 8;
+    if (breaker_.wordBreak || width <= ind + 2 || static_cast<int>(form.size()) <= 2 * width + margin)
+        return false;
+    const std::string text = lines_.text(row);
+    const int length = static_cast<int>(text.size());
+    std::vector<int> starts{0};
+    while (length - starts.back() > width + margin) {
+        // Cells are at least bytes, so this window reaches past every cell the search looks at.
+        const std::string_view rest =
+            std::string_view(text).substr(static_cast<std::size_t>(starts.back()), static_cast<std::size_t>(width + margin + 4));
+        const std::string window = displayForm(rest, ind, tabSize_);
+        int cut = breaker_.WrapPosition(window, width, ind + 1);
+        if (const auto cr = window.find('\r'); cr != std::string::npos)
+            cut = std::min(cut, static_cast<int>(cr) + 1);
+        int keep = std::clamp(DisplayColumnToOffset(window, cut, ind), 0, static_cast<int>(rest.size()));
+        if (keep == 0)
+            keep = charLengthAt(rest, 0);
+        starts.push_back(starts.back() + keep);
+    }
+    if (starts.size() < 2)
+        return false;
+
+    const LineAttrRecord record = lines_.attr(row);
+    const bool lastOrHard = row == LineCount() - 1 || lines_.isHard(row);
+    const bool hasColours = lines_.colours(row) != nullptr;
+    const int pieces = static_cast<int>(starts.size()) - 1; // the text before the last start
+    const int tailStart = starts.back();
+    auto piece = [&](int k) {
+        return text.substr(static_cast<std::size_t>(starts[static_cast<std::size_t>(k)]),
+                           static_cast<std::size_t>(starts[static_cast<std::size_t>(k) + 1] - starts[static_cast<std::size_t>(k)]));
+    };
+    auto caretOffset = caret_.row == row ? std::optional<int>(DisplayColumnToOffset(form, caret_.column, ind)) : std::nullopt;
+
+    // Colour entries go with their piece.
+    std::vector<std::unique_ptr<TColAttrList>> slices;
+    if (hasColours) {
+        starts.push_back(length);
+        for (std::size_t k = 0; k + 1 < starts.size(); ++k)
+            slices.push_back(colourSlice(row, starts[k], starts[k + 1] - starts[k]));
+        starts.pop_back();
+    }
+    auto slice = [&](int k) { return hasColours ? std::move(slices[static_cast<std::size_t>(k)]) : nullptr; };
+
+    if (!replaceLine(row, piece(0), false))
+        return false;
+    if (hasColours)
+        lines_.setColours(row, slice(0));
+    for (int k = 1; k < pieces; ++k) {
+        InsertLine(row + k, piece(k), record);
+        if (hasColours) {
+            lines_.setColours(row + k, slice(k));
+            fitColours(row + k);
+        }
+        if (selection_.HasLines())
+            selection_.GrowLines(row + k - 1);
+    }
+    std::string tail = text.substr(static_cast<std::size_t>(tailStart));
+    const int tailRow = row + pieces;
+    if (lastOrHard) {
+        InsertLine(tailRow, std::move(tail), record);
+        if (hasColours) {
+            lines_.setColours(tailRow, slice(pieces));
+            fitColours(tailRow);
+        }
+        if (selection_.HasLines())
+            selection_.GrowLines(tailRow - 1);
+    } else {
+        const int tailLength = static_cast<int>(tail.size());
+        const int oldLength = static_cast<int>(lines_.text(tailRow).size());
+        if (caret_.row == tailRow) {
+            const int offset = DisplayColumnToOffset(displayFormOf(tailRow), caret_.column, indent(tailRow));
+            caret_ = {OffsetToDisplayColumn(tail + lines_.text(tailRow), std::max(offset, 0) + tailLength, indent(tailRow), tabSize_),
+                      tailRow};
+        }
+        if (!replaceLine(tailRow, tail + lines_.text(tailRow), false))
+            return false;
+        if (hasColours)
+            prependColours(tailRow, slice(pieces), oldLength);
+        else if (lines_.colours(tailRow))
+            prependColours(tailRow, std::make_unique<TColAttrList>(static_cast<std::size_t>(tailLength)), oldLength);
+        fitColours(tailRow);
+    }
+    if (caretOffset) {
+        int k = pieces;
+        while (k > 0 && *caretOffset < starts[static_cast<std::size_t>(k)])
+            --k;
+        const std::string& line = lines_.text(row + k);
+        caret_ = {OffsetToDisplayColumn(line, *caretOffset - starts[static_cast<std::size_t>(k)], ind, tabSize_), row + k};
+    }
+    for (int k = 0; k <= pieces; ++k)
+        updateWidest(row + k);
+    markRepaintFrom(row);
+    nextRow = tailRow;
+    return true;
 }
 
 // A line that holds a CR: cut it at its break position, or right after its first CR
@@ -87,7 +195,9 @@ bool EditorModel::reflowCrLine(int row, const std::string& form, int width, int 
         return false;
     }
     std::string rest = text.substr(static_cast<std::size_t>(keep));
-    auto restColours = lines_.colours(row) ? colourSlice(row, keep, length - keep) : nullptr;
+    auto restColours = lines_.colours(row) || (!lastOrHard && lines_.colours(row + 1))
+                           ? colourSlice(row, keep, length - keep)
+                           : nullptr;
 
     if (!replaceLine(row, text.substr(0, static_cast<std::size_t>(keep)), false))
         return false;

@@ -345,8 +345,8 @@ void EditorModel::insertText(std::string_view text, bool newGroup)
         caret_.row = 0;
     if (caret_.row >= LineCount()) {
         const int last = LineCount() - 1;
-        if (!lines_.isHard(last))
-            replaceLine(last, lines_.text(last) + '\r', false);
+        if (!lines_.isHard(last) && replaceLine(last, lines_.text(last) + '\r', false))
+            fitColours(last);
         const LineAttrRecord record = lines_.attr(last);
         while (LineCount() < caret_.row)
             AppendLine("\r", record);
@@ -394,11 +394,11 @@ void EditorModel::insertText(std::string_view text, bool newGroup)
             changed.replace(static_cast<std::size_t>(offset), static_cast<std::size_t>(count), filtered);
             // A double-byte character cut in half leaves its trail byte as a space.
             const int lastOverwritten = offset + count - 1;
-            if (count > 0 && isLeadAt(line, lastOverwritten))
+            const int orphan = count > 0 && isLeadAt(line, lastOverwritten) ? 1 : 0;
+            if (orphan)
                 changed[static_cast<std::size_t>(lastOverwritten + 1)] = ' ';
             if (replaceLine(row, std::move(changed), false))
-                spliceColours(row, offset, count + (count > 0 && isLeadAt(line, lastOverwritten) ? 1 : 0), nullptr,
-                              count + (count > 0 && isLeadAt(line, lastOverwritten) ? 1 : 0));
+                spliceColours(row, offset, count + orphan, nullptr, count + orphan);
         } else {
             const bool hard = lines_.isHard(row);
             changed = line.substr(0, static_cast<std::size_t>(offset)) + filtered + (hard ? "\r" : "");

@@ -214,6 +214,7 @@ private:
     bool isWordByteAt(Position position) const;
     bool isDoubleByteAt(Position position) const;
     bool isCrAt(Position position) const;
+    bool cutLongLine(int row, const std::string& form, int width, int ind, int& nextRow);
     bool reflowCrLine(int row, const std::string& form, int width, int ind);
     bool reflowSoftLine(int row, const std::string& form, int width, int ind, int& nextRow);
     void prependColours(int row, std::unique_ptr<TColAttrList> moved, int oldLength);
