@@ -70,25 +70,16 @@ int OffsetToDisplayColumn(std::string_view text, int offset, int indent, int tab
     return std::max(indent, 0) + expandedLength(text.substr(0, bytes), tabSize);
 }
 
-int charLengthAt(std::string_view text, int index)
-{
-    if (index < 0 || index >= static_cast<int>(text.size()))
-        return 0;
-    const auto at = static_cast<std::size_t>(index);
-    if (!cp932::isLeadByte(text[at]) || at + 1 >= text.size())
-        return 1;
-    const auto trail = static_cast<unsigned char>(text[at + 1]);
-    return (trail >= 0x40 && trail <= 0xFC && trail != 0x7F) ? 2 : 1;
-}
-
+// Looking back is enough: the first byte before index that cannot be a lead byte ends a
+// character, so the run of possible lead bytes after it pairs up from its start.
 bool isTrailAt(std::string_view text, int index)
 {
     if (index <= 0 || index >= static_cast<int>(text.size()))
         return false;
-    int position = 0;
-    while (position < index)
-        position += charLengthAt(text, position);
-    return position > index;
+    int run = 0;
+    while (index - run - 1 >= 0 && cp932::isLeadByte(text[static_cast<std::size_t>(index - run - 1)]))
+        ++run;
+    return run % 2 == 1 && charLengthAt(text, index - 1) == 2;
 }
 
 bool isLeadAt(std::string_view text, int index)

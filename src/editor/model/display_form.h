@@ -35,7 +35,17 @@ int OffsetToDisplayColumn(std::string_view text, int offset, int indent, int tab
 // Character boundaries. A lead byte counts as a double-byte character only when a valid
 // trail byte (0x40-0x7E, 0x80-0xFC) follows it, so a stray lead byte before a CR, a tab
 // or the end of the line stands alone and never swallows the line end.
-int charLengthAt(std::string_view text, int index);
+inline int charLengthAt(std::string_view text, int index)
+{
+    if (index < 0 || index >= static_cast<int>(text.size()))
+        return 0;
+    const auto at = static_cast<std::size_t>(index);
+    const auto byte = static_cast<unsigned char>(text[at]);
+    if (!((byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC)) || at + 1 >= text.size())
+        return 1;
+    const auto trail = static_cast<unsigned char>(text[at + 1]);
+    return (trail >= 0x40 && trail <= 0xFC && trail != 0x7F) ? 2 : 1;
+}
 // Whether text[index] is the second byte of a double-byte character.
 bool isTrailAt(std::string_view text, int index);
 // Whether text[index] starts a double-byte character.

@@ -101,8 +101,9 @@ void EditorModel::finishLoad(int mode)
     if (LineCount() == 0 || lines_.isHard(LineCount() - 1))
         AppendEndLine(std::string());
     if (mode & lmReflow) {
-        for (int row = 0; row < LineCount() - 1; ++row)
-            ReflowLine(row);
+        // A pass leaves every line it went over laid out, so the next pass starts after it.
+        for (int row = 0; row < LineCount() - 1;)
+            row = std::max(reflowFrom(row), row + 1);
     }
     recordUndo_ = true;
     undo_.ClearUndo();
@@ -153,6 +154,10 @@ std::string EditorModel::saveToString(int mode) const
         return out;
     }
 
+    std::size_t estimate = 0;
+    for (int row = 0; row < LineCount(); ++row)
+        estimate += lines_.text(row).size() + 2 + static_cast<std::size_t>(indent(row));
+    out.reserve(estimate);
     std::string piece;
     bool previousHard = true;
     for (int row = 0; row < LineCount(); ++row) {
@@ -160,16 +165,17 @@ std::string EditorModel::saveToString(int mode) const
         const bool hard = lines_.isHard(row);
         const bool prefixed = previousHard || (mode & smDisplayLines);
         const int ind = indent(row);
-        piece.clear();
+        // Tabs are expanded over the prefix and the text together, so build that piece apart.
+        std::string& target = (mode & smExpandTabs) ? piece : out;
+        if (mode & smExpandTabs)
+            piece.clear();
         if ((mode & smIndentAsTabs) && prefixed)
-            piece.append(static_cast<std::size_t>((ind + tabSize_ - 1) / tabSize_), '\t');
+            target.append(static_cast<std::size_t>((ind + tabSize_ - 1) / tabSize_), '\t');
         else if ((mode & smIndentAsSpaces) && prefixed)
-            piece.append(static_cast<std::size_t>(ind), ' ');
-        piece += text;
+            target.append(static_cast<std::size_t>(ind), ' ');
+        target += text;
         if (mode & smExpandTabs)
             out += ExpandTabs(piece, tabSize_, TabExpansion::Spaces);
-        else
-            out += piece;
         if ((mode & smDisplayLines) && !hard)
             out += "\r\n";
         if (hard)

@@ -2,7 +2,6 @@
 #include "editor/model/editor_model.h"
 
 #include <algorithm>
-#include <optional>
 
 namespace zadariv {
 
@@ -31,7 +30,9 @@ void EditorModel::appendColours(int row, std::unique_ptr<TColAttrList> moved, in
 
 // The re-layout runs forward line by line until a hard line fits, the empty last line
 // is reached or a line was deleted. Each step is recorded through the primitives.
-void EditorModel::ReflowLine(int row)
+void EditorModel::ReflowLine(int row) { reflowFrom(row); }
+
+int EditorModel::reflowFrom(int row)
 {
     while (lines_.valid(row)) {
         const int width = cutWidth(row);
@@ -45,11 +46,11 @@ void EditorModel::ReflowLine(int row)
             row = next;
             continue;
         }
-        const int fit = breaker_.WrapPosition(form, width, ind + 2);
-        if (fit >= formLength && lines_.isHard(row) && std::count(text.begin(), text.end(), '\r') == 1) {
+        if (lines_.isHard(row) && breaker_.WrapPosition(form, width, ind + 2) >= formLength &&
+            std::count(text.begin(), text.end(), '\r') == 1) {
             if (row == LineCount() - 1)
                 AppendLine(std::string(), lines_.attr(row));
-            return;
+            return row + 1;
         }
         if (text.empty()) {
             if (row != LineCount() - 1) {
@@ -57,19 +58,21 @@ void EditorModel::ReflowLine(int row)
                 markRepaintFrom(row);
                 if (selection_.HasLines())
                     selection_.ShrinkLines(row);
+                return row;
             }
-            return;
+            return row + 1;
         }
         if (text.find('\r') != std::string::npos) {
             if (!reflowCrLine(row, form, width, ind))
-                return;
+                return row + 1;
             row += 1;
             continue;
         }
         if (!reflowSoftLine(row, form, width, ind, next))
-            return;
+            return row + 1;
         row = next;
     }
+    return row;
 }
 
 // A line many times the wrap width (a pasted or loaded paragraph without line ends) is
@@ -110,7 +113,8 @@ bool EditorModel::cutLongLine(int row, const std::string& form, int width, int i
         return text.substr(static_cast<std::size_t>(starts[static_cast<std::size_t>(k)]),
                            static_cast<std::size_t>(starts[static_cast<std::size_t>(k) + 1] - starts[static_cast<std::size_t>(k)]));
     };
-    auto caretOffset = caret_.row == row ? std::optional<int>(DisplayColumnToOffset(form, caret_.column, ind)) : std::nullopt;
+    const bool caretHere = caret_.row == row;
+    const int caretOffset = caretHere ? DisplayColumnToOffset(form, caret_.column, ind) : 0;
 
     // Colour entries go with their piece.
     std::vector<std::unique_ptr<TColAttrList>> slices;
@@ -161,12 +165,12 @@ bool EditorModel::cutLongLine(int row, const std::string& form, int width, int i
             prependColours(tailRow, std::make_unique<TColAttrList>(static_cast<std::size_t>(tailLength)), oldLength);
         fitColours(tailRow);
     }
-    if (caretOffset) {
+    if (caretHere) {
         int k = pieces;
-        while (k > 0 && *caretOffset < starts[static_cast<std::size_t>(k)])
+        while (k > 0 && caretOffset < starts[static_cast<std::size_t>(k)])
             --k;
         const std::string& line = lines_.text(row + k);
-        caret_ = {OffsetToDisplayColumn(line, *caretOffset - starts[static_cast<std::size_t>(k)], ind, tabSize_), row + k};
+        caret_ = {OffsetToDisplayColumn(line, caretOffset - starts[static_cast<std::size_t>(k)], ind, tabSize_), row + k};
     }
     for (int k = 0; k <= pieces; ++k)
         updateWidest(row + k);
@@ -233,10 +237,13 @@ bool EditorModel::reflowSoftLine(int row, const std::string& form, int width, in
         if (selection_.HasLines())
             selection_.GrowLines(row - 1);
     }
-    const std::string text = lines_.text(row);
-    const std::string next = lines_.text(row + 1);
+    // Read through references; every new text is built before the first line changes.
+    const std::string& text = lines_.text(row);
+    const std::string& next = lines_.text(row + 1);
     const int formLength = static_cast<int>(form.size());
-    std::string joined = form;
+    std::string joined;
+    joined.reserve(form.size() + next.size());
+    joined += form;
     if (next.find('\t') == std::string::npos)
         joined += next;
     else
@@ -272,19 +279,24 @@ bool EditorModel::reflowSoftLine(int row, const std::string& form, int width, in
     if (keep > length) {
         const int pulled = keep - length;
         auto moved = lines_.colours(row + 1) || lines_.colours(row) ? colourSlice(row + 1, 0, pulled) : nullptr;
+        std::string grown = text + next.substr(0, static_cast<std::size_t>(pulled));
         if (!replaceLine(row + 1, next.substr(static_cast<std::size_t>(pulled)), false))
             return false;
         spliceColours(row + 1, 0, pulled, nullptr, 0);
-        if (!replaceLine(row, text + next.substr(0, static_cast<std::size_t>(pulled)), false))
+        if (!replaceLine(row, std::move(grown), false))
             return false;
         appendColours(row, std::move(moved), length);
     } else if (keep < length) {
         const int pushed = length - keep;
         auto moved = lines_.colours(row) || lines_.colours(row + 1) ? colourSlice(row, keep, pushed) : nullptr;
+        std::string grown;
+        grown.reserve(static_cast<std::size_t>(pushed + nextLength));
+        grown.append(text, static_cast<std::size_t>(keep), std::string::npos);
+        grown += next;
         if (!replaceLine(row, text.substr(0, static_cast<std::size_t>(keep)), false))
             return false;
         spliceColours(row, keep, pushed, nullptr, 0);
-        if (!replaceLine(row + 1, text.substr(static_cast<std::size_t>(keep)) + next, false))
+        if (!replaceLine(row + 1, std::move(grown), false))
             return false;
         prependColours(row + 1, std::move(moved), nextLength);
     }

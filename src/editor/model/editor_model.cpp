@@ -61,10 +61,10 @@ std::string EditorModel::displayFormOf(int row) const
 // ---- Bookkeeping
 
 void EditorModel::record(UndoKind kind, int row, const LineAttrRecord& newAttr, const LineAttrRecord& oldAttr,
-                         std::string newText, std::string oldText)
+                         const std::string& newText, const std::string& oldText)
 {
     if (recordUndo_)
-        undo_.RecordEntry(undoGroup_, row, newAttr, oldAttr, std::move(newText), std::move(oldText), kind, caret_);
+        undo_.RecordEntry(undoGroup_, row, newAttr, oldAttr, newText, oldText, kind, caret_);
 }
 
 void EditorModel::fireUndoChange(bool canUndo, bool canRedo)
@@ -199,12 +199,14 @@ bool EditorModel::replaceLine(int index, std::string text, bool newGroup)
     if (newGroup)
         ++undoGroup_;
     record(UndoKind::ReplaceLine, index, attr, attr, text, lines_.text(index));
-    lines_.setText(index, text);
     lines_.attr(index).repaint = 1;
     if (observer_) {
+        lines_.setText(index, text);
         observer_->change();
         if (lines_.valid(index) && lines_.text(index) != text)
             record(UndoKind::ReplaceLine, index, attr, attr, lines_.text(index), text);
+    } else {
+        lines_.setText(index, std::move(text));
     }
     fireUndoChange(undo_.canUndo(), false);
     return true;

@@ -193,7 +193,7 @@ private:
 
     bool replaceLine(int index, std::string text, bool newGroup);
     void record(UndoKind kind, int row, const LineAttrRecord& newAttr, const LineAttrRecord& oldAttr,
-                std::string newText, std::string oldText);
+                const std::string& newText, const std::string& oldText);
     void fireUndoChange(bool canUndo, bool canRedo);
     void markRepaint(int row);
     void markRepaintFrom(int row);
@@ -214,6 +214,8 @@ private:
     bool isWordByteAt(Position position) const;
     bool isDoubleByteAt(Position position) const;
     bool isCrAt(Position position) const;
+    // ReflowLine's work; answers the first row the pass left untouched.
+    int reflowFrom(int row);
     bool cutLongLine(int row, const std::string& form, int width, int ind, int& nextRow);
     bool reflowCrLine(int row, const std::string& form, int width, int ind);
     bool reflowSoftLine(int row, const std::string& form, int width, int ind, int& nextRow);

@@ -37,12 +37,12 @@ std::uint16_t characterKey(std::string_view character)
     return character.empty() ? 0xFFFF : static_cast<unsigned char>(character[0]);
 }
 
-std::unordered_set<std::uint16_t> characterSet(std::string_view text)
+std::bitset<65536> characterSet(std::string_view text)
 {
-    std::unordered_set<std::uint16_t> set;
+    std::bitset<65536> set;
     for (int i = 0; i < static_cast<int>(text.size());) {
         const int length = charLengthAt(text, i);
-        set.insert(characterKey(text.substr(static_cast<std::size_t>(i), static_cast<std::size_t>(length))));
+        set.set(characterKey(text.substr(static_cast<std::size_t>(i), static_cast<std::size_t>(length))));
         i += length;
     }
     return set;
@@ -83,9 +83,9 @@ void LineBreaker::setKeywords(const std::vector<std::string>& keywords)
             keywordSet_.set(static_cast<unsigned char>(byte));
 }
 
-bool LineBreaker::inSet(const std::unordered_set<std::uint16_t>& set, std::string_view character) const
+bool LineBreaker::inSet(const CharacterSet& set, std::string_view character)
 {
-    return !character.empty() && set.count(characterKey(character)) > 0;
+    return !character.empty() && set.test(characterKey(character));
 }
 
 int LineBreaker::WrapPosition(std::string_view form, int candidate, int minimum)

@@ -9,7 +9,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_set>
 #include <vector>
 
 namespace zadariv {
@@ -44,13 +43,15 @@ public:
 
 private:
     int search(std::string_view form, int candidate, int minimum);
-    bool inSet(const std::unordered_set<std::uint16_t>& set, std::string_view character) const;
+    // One bit per single byte (0-255) and per double-byte code (lead << 8 | trail).
+    using CharacterSet = std::bitset<65536>;
+    static bool inSet(const CharacterSet& set, std::string_view character);
     void resetBudgets() { hangUsed_ = pullUsed_ = 0; }
 
     std::string banHead_;
     std::string banEnd_;
-    std::unordered_set<std::uint16_t> banHeadSet_;
-    std::unordered_set<std::uint16_t> banEndSet_;
+    CharacterSet banHeadSet_;
+    CharacterSet banEndSet_;
     std::bitset<256> keywordSet_;
     bool japaneseRules_ = false;
     bool wordWrap_ = false;

@@ -5,7 +5,7 @@ namespace zadariv {
 TUndoBuff::TUndoBuff() : slots_(100) {}
 
 void TUndoBuff::RecordEntry(int group, int row, const LineAttrRecord& newAttr, const LineAttrRecord& oldAttr,
-                            std::string newText, std::string oldText, UndoKind kind, Position caret)
+                            const std::string& newText, const std::string& oldText, UndoKind kind, Position caret)
 {
     run_ = group == lastGroup_ ? run_ + 1 : 0;
     canUndo_ = true;
@@ -46,8 +46,9 @@ void TUndoBuff::RecordEntry(int group, int row, const LineAttrRecord& newAttr, c
     slot->secondRow = 0;
     slot->caret = caret;
     slot->kind = kind;
-    slot->oldText = std::move(oldText);
-    slot->newText = std::move(newText);
+    // Copied into the slot's own strings, which keep their capacity when a slot is reused.
+    slot->oldText = oldText;
+    slot->newText = newText;
     slot->oldAttr = oldAttr;
     slot->newAttr = newAttr;
     ++position_;

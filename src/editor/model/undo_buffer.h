@@ -31,7 +31,7 @@ public:
     TUndoBuff();
 
     void RecordEntry(int group, int row, const LineAttrRecord& newAttr, const LineAttrRecord& oldAttr,
-                     std::string newText, std::string oldText, UndoKind kind, Position caret);
+                     const std::string& newText, const std::string& oldText, UndoKind kind, Position caret);
     void ClearUndo();
 
     // The entry the next undo step starts with, or null.
