@@ -512,6 +512,31 @@ TEST_F(AFEditTest, DrawLineHandlerCanTakeOverARow)
     EXPECT_NE(QColor(image.pixel(m.columnX(1, 0) + 1, m.rowY(1, 0) + 2)), QColor(Qt::red));
 }
 
+TEST_F(AFEditTest, ColoursTheDrawLineHandlerSetsShowInTheSamePaint)
+{
+    load(sjis(QStringLiteral("■■■■\r■■■■")));
+    edit.OnDrawLine = [this](QPainter&, int index, const QRect&, const std::string&, bool&) {
+        if (index == 0)
+            edit.LineAttr(0).fontColor = 0x008000;
+        if (index == 1) {
+            TColAttrList& colours = edit.LineColAttrs(1);
+            for (std::size_t i = 0; i < 4; ++i)
+                colours[i] = {0xFF0000, 0, 1};
+        }
+    };
+    const QImage image = render();
+    const CellMetrics& m = edit.metrics();
+    const auto rowHas = [&](int row, const QColor& colour) {
+        for (int y = m.rowY(row, 0); y < m.rowY(row + 1, 0); ++y)
+            for (int x = m.textLeft; x < m.columnX(8, 0); ++x)
+                if (QColor(image.pixel(x, y)) == colour)
+                    return true;
+        return false;
+    };
+    EXPECT_TRUE(rowHas(0, QColor(0, 0x80, 0)));
+    EXPECT_TRUE(rowHas(1, QColor(0, 0, 0xFF)));
+}
+
 TEST_F(AFEditTest, SelectionEventsAndEscape)
 {
     load("abcdef");

@@ -401,15 +401,26 @@ void TAFEdit::paintView(QPainter& painter, const QRegion& region)
         const int regionLeft = std::max(dirty.left(), m.textLeft);
         input.firstColumn = (regionLeft - m.textLeft) / m.cellWidth + left;
         input.lastColumn = (dirty.right() + 1 - m.textLeft + m.cellWidth - 1) / m.cellWidth + left;
-        const RowDraw draw = layoutRow(input, settings);
 
         if (OnDrawLine) {
+            // The handler runs on the filled row before any text, and what it sets in
+            // the line's record and colour list is drawn in this same paint.
+            const QRect textRect = rowRect.adjusted(m.textLeft, 0, 0, 0);
+            painter.fillRect(textRect, renderer_.colour(rowFill(input, settings)));
             bool defaultDraw = true;
-            OnDrawLine(painter, row, rowRect.adjusted(m.textLeft, 0, 0, 0), draw.display, defaultDraw);
+            OnDrawLine(painter, row, textRect,
+                       displayString(input.text, indentOf(attr), settings.tabSize, settings.view), defaultDraw);
             if (!defaultDraw)
                 continue;
+            if (row >= model_.LineCount())
+                continue;
+            input.text = model_.GetLine(row);
+            input.attr = model_.LineAttr(row);
+            input.colours = model_.existingColAttrs(row);
         }
-        renderer_.paintRow(painter, draw, m, y, left, colSelBrush_, colCr_, attr.background);
+        const RowDraw draw = layoutRow(input, settings);
+        LineAttrRecord& drawn = model_.LineAttr(row);
+        renderer_.paintRow(painter, draw, m, y, left, colSelBrush_, colCr_, drawn.background);
 
         if (region.intersects(QRect(0, y, m.textLeft, m.rowHeight))) {
             if (i == 0 && topMgn_ > 0)
@@ -423,11 +434,11 @@ void TAFEdit::paintView(QPainter& painter, const QRegion& region)
                 renderer_.paintGutter(painter, m, y, number, true, colLeftMgn_, colRowNo_, settings.fontStyle);
         }
         if (settings.autoFormat && (viewOpt_ & voWrapLine))
-            renderer_.paintWrapLine(painter, m, y, m.columnX(attr.wrapPos, left), markColor_);
+            renderer_.paintWrapLine(painter, m, y, m.columnX(drawn.wrapPos, left), markColor_);
         if (row == lines - 1)
             renderer_.fillBelowText(painter, m, y + m.rowHeight, model_.backgroundColor());
         if (!locked)
-            attr.repaint = 0;
+            drawn.repaint = 0;
     }
 
     if (region.intersects(QRect(0, 0, m.clientWidth, m.textTop))) {

@@ -183,7 +183,7 @@ void RowBuilder::build()
     const std::string& d = out_.display;
     const int length = static_cast<int>(d.size());
     contentLength_ = d.back() == kLineFeed ? length - 1 : length;
-    out_.fill = row_.selection.wholeLine ? selectionKey().brush : attr.background;
+    out_.fill = rowFill(row_, s_);
 
     // Byte offset of the stored line behind each display column (-1 in the indent).
     std::vector<int> offsets(d.size(), -1);
@@ -314,6 +314,13 @@ ColumnRange drawnColumns(std::string_view display, int first, int last)
     if (last == length - 1 && (at(last) == kCr || at(last) == kLineFeed))
         ++last;
     return {first, last};
+}
+
+Color rowFill(const RowInput& row, const PaintSettings& settings)
+{
+    if (!row.selection.wholeLine)
+        return row.attr.background;
+    return row.attr.background == settings.color ? settings.colSelBrush : row.attr.fontColor;
 }
 
 RowDraw layoutRow(const RowInput& row, const PaintSettings& settings)

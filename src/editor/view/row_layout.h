@@ -59,6 +59,8 @@ struct RowDraw {
 std::string displayString(std::string_view text, int indent, int tabSize, TViewOptions view);
 
 RowDraw layoutRow(const RowInput& row, const PaintSettings& settings);
+// The colour the whole row is filled with before anything is drawn on it.
+Color rowFill(const RowInput& row, const PaintSettings& settings);
 
 // The columns a partial repaint of [first, last) really draws: widened to whole
 // double-byte characters and whole tab spans, and to the mark after the line end.
