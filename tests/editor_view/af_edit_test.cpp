@@ -470,6 +470,30 @@ TEST_F(AFEditTest, WrapPositionDragOnTheRulerRecutsTheSelectedLinesAsOneUndoStep
     EXPECT_EQ(edit.GetLine(0), std::string(70, '1') + "\r");
 }
 
+TEST_F(AFEditTest, WrapPositionDragRecutsEverySelectedParagraph)
+{
+    load(std::string(70, '1') + "\r" + std::string(70, '2') + "\r" + std::string(70, '3') + "\r");
+    const CellMetrics& m = edit.metrics();
+    QTest::mouseClick(edit.viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(m.textLeft / 2, m.rowY(0, 0) + 2));
+    QTest::mouseClick(edit.viewport(), Qt::LeftButton, Qt::ShiftModifier, QPoint(m.textLeft / 2, m.rowY(1, 0) + 2));
+    ASSERT_EQ(edit.model().selection().LastLine(), 1);
+    const QPoint handle(m.columnX(76, 0) + 1, m.textTop / 2);
+    const QPoint target(m.columnX(40, 0) + 1, m.textTop / 2);
+    if (handle.x() >= m.clientWidth)
+        GTEST_SKIP() << "window too narrow for the wrap handle";
+    QTest::mousePress(edit.viewport(), Qt::LeftButton, Qt::NoModifier, handle);
+    QMouseEvent move(QEvent::MouseMove, target, QPointF(), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(edit.viewport(), &move);
+    QTest::mouseRelease(edit.viewport(), Qt::LeftButton, Qt::NoModifier, target);
+    std::vector<std::string> lines;
+    for (int row = 0; row < edit.LineCount(); ++row)
+        lines.push_back(edit.GetLine(row));
+    const std::vector<std::string> expected{std::string(40, '1'), std::string(30, '1') + "\r", std::string(40, '2'),
+                                            std::string(30, '2') + "\r", std::string(70, '3') + "\r", ""};
+    EXPECT_EQ(lines, expected);
+
+}
+
 TEST_F(AFEditTest, EditsRepaintOnlyTheChangedRows)
 {
     std::string text;

@@ -1532,8 +1532,13 @@ void TAFEdit::finishRulerDrag(bool wrap)
         attr.repaint = 1;
         changeLineAttr(model_, row, attr);
     }
-    for (int row = first; row <= std::min(last, lastLine()); ++row)
+    // Re-cutting a line adds or removes rows below it: the next selected line is found
+    // past them.
+    for (int row = first, count = last - first + 1; count > 0 && row <= lastLine(); --count) {
+        const int before = model_.LineCount();
         model_.ReflowLine(row);
+        row = std::max(row, row + 1 + model_.LineCount() - before);
+    }
     model_.updateLineSelectionExtents();
     viewport()->update();
 }
