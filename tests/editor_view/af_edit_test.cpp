@@ -370,10 +370,17 @@ TEST_F(AFEditTest, ClickAndShiftClickInTheText)
 TEST_F(AFEditTest, DoubleClickSelectsAWordOrADoubleByteCharacter)
 {
     load(sjis(QStringLiteral("xx hello2 日本")));
+    // The owner's handler comes after the selection (it launches what was selected).
+    std::string selectedInHandler;
+    edit.OnDblClick = [&] {
+        edit.CopyToClipboard(false);
+        selectedInHandler = sjis(desktop.clipboard);
+    };
     QTest::mouseDClick(edit.viewport(), Qt::LeftButton, Qt::NoModifier, cellCentre(3, 0));
     const TSelArea& sel = edit.model().selection();
     EXPECT_EQ(sel.SelStart(), (Position{3, 0}));
     EXPECT_EQ(sel.SelEnd(), (Position{9, 0}));
+    EXPECT_EQ(selectedInHandler, "hello2");
     QTest::mouseDClick(edit.viewport(), Qt::LeftButton, Qt::NoModifier, cellCentre(12, 0));
     EXPECT_EQ(sel.SelStart(), (Position{12, 0}));
     EXPECT_EQ(sel.SelEnd(), (Position{14, 0}));

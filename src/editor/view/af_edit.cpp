@@ -1596,6 +1596,8 @@ void TAFEdit::mouseDoubleClickEvent(QMouseEvent* event)
             UpdateCaret();
         }
     }
+    if (event->button() == Qt::LeftButton && OnDblClick)
+        OnDblClick();
     model_.notifySelectionChange();
     event->accept();
 }

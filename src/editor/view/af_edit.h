@@ -119,6 +119,8 @@ public:
     std::function<void(int index, std::string& newLine, bool& canModify)> OnBeforeChange;
     std::function<void()> OnChange;
     std::function<void()> OnDisSelect;
+    // After a double click in the text has made its selection.
+    std::function<void()> OnDblClick;
     std::function<void(QPainter& painter, const QRect& band)> OnDrawColIndi;
     std::function<void(QPainter& painter, int index, const QRect& rect, std::string& text, bool& defaultDraw)> OnDrawLeftMgn;
     std::function<void(QPainter& painter, int index, const QRect& rect, const std::string& display, bool& defaultDraw)>
@@ -137,6 +139,8 @@ public:
     void FreeLineColAttrs(int row) { model_.FreeLineColAttrs(row); }
     void Clear() { model_.Clear(); }
     void LoadFromFile(const std::filesystem::path& file, int mode) { model_.LoadFromFile(file, mode); }
+    // The text counts as saved only after a successful write.
+    void SaveToFile(const std::filesystem::path& file, int mode) { model_.SaveToFile(file, mode); }
     void InsertText(std::string_view text) { model_.InsertText(text); }
     bool ReplaceLine(int index, std::string text) { return model_.ReplaceLine(index, std::move(text)); }
     bool insertMode() const { return model_.insertMode(); }
