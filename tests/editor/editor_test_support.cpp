@@ -1,6 +1,6 @@
 #include "editor_test_support.h"
 
-#include <iconv.h>
+#include "store/cp932_codec.h"
 
 #include <sstream>
 #include <stdexcept>
@@ -9,18 +9,10 @@ namespace zadariv::testing {
 
 std::string sjis(const std::string& utf8)
 {
-    iconv_t cd = iconv_open("WINDOWS-31J", "UTF-8");
-    std::string out(utf8.size() * 2 + 1, '\0');
-    char* in = const_cast<char*>(utf8.data());
-    std::size_t inLeft = utf8.size();
-    char* outPtr = out.data();
-    std::size_t outLeft = out.size();
-    const std::size_t result = iconv(cd, &in, &inLeft, &outPtr, &outLeft);
-    iconv_close(cd);
-    if (result == static_cast<std::size_t>(-1))
+    cp932::Encoded encoded = cp932::encode(QString::fromStdString(utf8));
+    if (!encoded.lossless())
         throw std::runtime_error("not code page 932: " + utf8);
-    out.resize(out.size() - outLeft);
-    return out;
+    return encoded.bytes;
 }
 
 std::vector<std::string> linesOf(const EditorModel& model)

@@ -2,32 +2,15 @@
 
 #include "editor/model/display_form.h"
 
-#include <iconv.h>
+#include "store/cp932_codec.h"
 
 #include <algorithm>
-#include <stdexcept>
 
 namespace zadariv {
 namespace {
 
 // The rule strings are written here in UTF-8 and kept as code page 932 bytes.
-std::string toCp932(std::string_view utf8)
-{
-    iconv_t cd = iconv_open("WINDOWS-31J", "UTF-8");
-    if (cd == reinterpret_cast<iconv_t>(-1))
-        throw std::runtime_error("no WINDOWS-31J converter");
-    std::string out(utf8.size() * 2, '\0');
-    char* in = const_cast<char*>(utf8.data());
-    std::size_t inLeft = utf8.size();
-    char* outPtr = out.data();
-    std::size_t outLeft = out.size();
-    const std::size_t result = iconv(cd, &in, &inLeft, &outPtr, &outLeft);
-    iconv_close(cd);
-    if (result == static_cast<std::size_t>(-1))
-        throw std::runtime_error("rule characters outside code page 932");
-    out.resize(out.size() - outLeft);
-    return out;
-}
+std::string toCp932(const char* utf8) { return cp932::encode(QString::fromUtf8(utf8)).bytes; }
 
 std::uint16_t characterKey(std::string_view character)
 {

@@ -1,0 +1,44 @@
+#include "editor/model/gap_vector.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+namespace zadariv {
+namespace {
+
+// Random inserts and erases anywhere, compared with a plain vector after every step. Long
+// strings make a lost or self-moved element visible.
+TEST(GapVector, BehavesLikeAVectorWhereverTheEditsGo)
+{
+    std::mt19937 random(42);
+    std::vector<std::string> reference;
+    for (int i = 0; i < 40; ++i)
+        reference.push_back("adopted line number " + std::to_string(i));
+    GapVector<std::string> gap{std::vector<std::string>(reference)};
+    // Regression: erasing from an adopted vector (no gap yet) once emptied the elements
+    // after the erased one by moving each onto itself.
+    reference.erase(reference.begin() + 5);
+    gap.erase(5);
+    for (int step = 0; step < 3000; ++step) {
+        const auto size = static_cast<int>(reference.size());
+        if (size == 0 || random() % 3 != 0) {
+            const auto at = static_cast<std::size_t>(random() % static_cast<unsigned>(size + 1));
+            const std::string item = "inserted at step " + std::to_string(step) + " with a long tail";
+            reference.insert(reference.begin() + static_cast<std::ptrdiff_t>(at), item);
+            gap.insert(at, std::string(item));
+        } else {
+            const auto at = static_cast<std::size_t>(random() % static_cast<unsigned>(size));
+            reference.erase(reference.begin() + static_cast<std::ptrdiff_t>(at));
+            gap.erase(at);
+        }
+        ASSERT_EQ(gap.size(), reference.size());
+        for (std::size_t i = 0; i < reference.size(); ++i)
+            ASSERT_EQ(gap[i], reference[i]) << "step " << step << " index " << i;
+    }
+}
+
+} // namespace
+} // namespace zadariv
