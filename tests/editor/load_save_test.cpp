@@ -13,6 +13,7 @@ namespace {
 using testing::configureLikeMainWindow;
 using testing::linesOf;
 using testing::loadBytes;
+using testing::sjis;
 using Lines = std::vector<std::string>;
 
 struct LoadCase {
@@ -54,6 +55,24 @@ TEST(LoadSave, LinesLongerThanTheWindowComeInWindowPieces)
     loadBytes(model, std::string(70000, 'y') + "\r\n" + std::string(70000, 'w') + "\r\n", 0);
     EXPECT_EQ(model.LineCount(), 5);
     EXPECT_EQ(model.Text(), std::string(70000, 'y') + "\r\n" + std::string(70000, 'w') + "\r\n");
+}
+
+TEST(LoadSave, TenMegabytesWithoutALineEndLoadWholeAndStayEditable)
+{
+    std::string text;
+    while (text.size() < 10 * 1024 * 1024)
+        text += sjis("改行のない長い文章、") + "and Latin ";
+    EditorModel model;
+    configureLikeMainWindow(model);
+    loadBytes(model, text, lmTabsToIndent);
+    EXPECT_EQ(model.LineCount(), static_cast<int>((text.size() + 65535) / 65536));
+    EXPECT_EQ(model.Text(), text);
+
+    model.setCaret({0, model.LineCount() - 1});
+    model.InsertText("X");
+    EXPECT_EQ(model.Text().size(), text.size() + 1);
+    model.Undo();
+    EXPECT_EQ(model.Text(), text);
 }
 
 TEST(LoadSave, LeadingTabsBecomeTheIndent)
