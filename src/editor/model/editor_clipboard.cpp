@@ -179,9 +179,9 @@ void EditorModel::PasteFromClipboard()
     {
         UpdateLockGuard lock(*this);
         ++undoGroup_;
-        if (caret_.row >= LineCount())
-            caret_.row = LineCount() - 1;
         if (fromLineClip) {
+            // Whole lines go before an existing line, also from a free caret below the text.
+            caret_.row = std::clamp(caret_.row, 0, LineCount() - 1);
             const int count = static_cast<int>(clipTexts_.size());
             for (int i = 0; i + 1 < count; ++i) {
                 insertClipLine(caret_.row, clipTexts_[static_cast<std::size_t>(i)], clipAttrs_[static_cast<std::size_t>(i)]);
