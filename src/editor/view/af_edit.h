@@ -1,7 +1,8 @@
 #pragma once
 // The editor widget: paints the editor model on its fixed cell grid and turns keys,
 // input-method text, the mouse, the wheel and the scroll bars into model operations.
-// Decisions that need no window live in row_layout, edit_geometry and the model.
+// Decisions that need no window live in row_layout, edit_geometry, scroll_step,
+// input_method_line and the model.
 
 #include "editor/model/desktop_text_clipboard.h"
 #include "editor/model/editor_model.h"
