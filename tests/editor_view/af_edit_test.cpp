@@ -274,6 +274,8 @@ TEST_F(AFEditTest, InputMethodSeesTheCaretLineAndReplacesItsBytes)
     EXPECT_EQ(edit.GetLine(1), "x");
 
     edit.setReadOnly(true);
+    EXPECT_FALSE(edit.inputMethodQuery(Qt::ImEnabled).toBool());
+    EXPECT_FALSE(edit.testAttribute(Qt::WA_InputMethodEnabled));
     QInputMethodEvent blocked;
     blocked.setCommitString(QStringLiteral("z"), -1, 1);
     QApplication::sendEvent(&edit, &blocked);

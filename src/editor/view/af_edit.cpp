@@ -239,6 +239,14 @@ void TAFEdit::setTopMgn(int pixels)
     RecalcMetrics(true);
 }
 
+void TAFEdit::setReadOnly(bool readOnly)
+{
+    model_.setReadOnly(readOnly);
+    setAttribute(Qt::WA_InputMethodEnabled, !readOnly);
+    if (hasFocus())
+        QGuiApplication::inputMethod()->update(Qt::ImEnabled);
+}
+
 void TAFEdit::setScrollBars(TScrollStyle style)
 {
     scrollBars_ = style;
@@ -1207,7 +1215,7 @@ QVariant TAFEdit::inputMethodQuery(Qt::InputMethodQuery query) const
 {
     switch (query) {
     case Qt::ImEnabled:
-        return true;
+        return !model_.ReadOnly();
     case Qt::ImCursorRectangle: {
         QRect rect = caretRect();
         rect.setWidth(std::max(rect.width(), 1));

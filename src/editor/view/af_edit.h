@@ -84,7 +84,8 @@ public:
     TAFEditOptions Options() const { return model_.Options(); }
     void setOptions(TAFEditOptions options) { model_.setOptions(options); }
     bool ReadOnly() const { return model_.ReadOnly(); }
-    void setReadOnly(bool readOnly) { model_.setReadOnly(readOnly); }
+    // A read-only editor takes no input-method text, so the input method stays off.
+    void setReadOnly(bool readOnly);
     const std::string& RowDspFmt() const { return rowDspFmt_; }
     void setRowDspFmt(std::string format) { rowDspFmt_ = std::move(format); }
     int RowPich() const { return rowPich_; }
