@@ -570,6 +570,25 @@ TEST_F(AFEditTest, ColoursTheDrawLineHandlerSetsShowInTheSamePaint)
     EXPECT_TRUE(rowHas(1, QColor(0, 0, 0xFF)));
 }
 
+TEST_F(AFEditTest, RulerTextIsDrawnOverTheColumnIndicatorHandler)
+{
+    QRect seen;
+    edit.OnDrawColIndi = [&](QPainter& painter, const QRect& band) {
+        seen = band;
+        painter.fillRect(band, Qt::red);
+    };
+    const QImage image = render();
+    const CellMetrics& m = edit.metrics();
+    EXPECT_EQ(seen, QRect(0, 0, m.clientWidth, m.textTop));
+    int red = 0;
+    int other = 0;
+    for (int y = 0; y < m.textTop; ++y)
+        for (int x = m.columnX(3, 0); x < m.columnX(20, 0); ++x)
+            (QColor(image.pixel(x, y)) == QColor(Qt::red) ? red : other) += 1;
+    EXPECT_GT(red, 0);
+    EXPECT_GT(other, 0); // the dots and digits of the ruler
+}
+
 TEST_F(AFEditTest, SelectionEventsAndEscape)
 {
     load("abcdef");

@@ -467,9 +467,10 @@ void TAFEdit::paintView(QPainter& painter, const QRegion& region)
         ruler.colCr = colCr_;
         ruler.background = model_.backgroundColor();
         ruler.style = settings.fontStyle;
+        // The owner draws on the filled band; the ruler text always comes after it.
+        if (OnDrawColIndi)
+            ruler.filled = [&](const QRect& band) { OnDrawColIndi(painter, band); };
         renderer_.paintRuler(painter, m, ruler);
-        if (OnDrawColIndi && ruler.visible)
-            OnDrawColIndi(painter, QRect(0, 0, m.clientWidth, m.textTop));
     }
 
     // What the input method is composing, at the caret, underlined.

@@ -238,6 +238,11 @@ void EditRenderer::paintRuler(QPainter& painter, const CellMetrics& m, const Rul
     const QRect band(0, 0, m.clientWidth, m.textTop);
     painter.setClipRect(band, Qt::IntersectClip);
     painter.fillRect(band, colour(in.visible ? in.band : in.background));
+    if (in.visible && in.filled) {
+        painter.save();
+        in.filled(band);
+        painter.restore();
+    }
     if (in.visible) {
         const int columns = rulerColumns(m);
         drawCells(painter, m.textLeft, 0, rulerText(in.leftColumn, columns), colour(in.number), in.style, m);

@@ -13,6 +13,7 @@
 #include <QRawFont>
 
 #include <array>
+#include <functional>
 #include <optional>
 
 class QPainter;
@@ -62,6 +63,8 @@ public:
         Color colCr = 0x000080;
         Color background = clWindow;
         std::uint8_t style = 0;
+        // Called on the filled band of a visible ruler, before its text is drawn.
+        std::function<void(const QRect& band)> filled;
     };
     void paintRuler(QPainter& painter, const CellMetrics& metrics, const RulerInput& input);
 
