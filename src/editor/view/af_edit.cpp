@@ -1143,7 +1143,7 @@ std::optional<InputMethodLine> TAFEdit::caretLineForInputMethod() const
     std::string_view line = model_.GetLine(row);
     if (!line.empty() && line.back() == '\r')
         line.remove_suffix(1);
-    return InputMethodLine(line);
+    return InputMethodLine(line, std::clamp(model_.caretOffset(), 0, static_cast<int>(line.size())));
 }
 
 int TAFEdit::inputMethodIndex(const InputMethodLine& line, Position position) const
@@ -1237,7 +1237,8 @@ QVariant TAFEdit::inputMethodQuery(Qt::InputMethodQuery query) const
         return QAbstractScrollArea::inputMethodQuery(query);
     }
 
-    // The text around the caret is its display line; positions count UTF-16 units in it.
+    // The text around the caret is its display line (near the caret when that is very
+    // long); positions count UTF-16 units in it.
     // The anchor is the selection's other end, taken to the line's edge when it lies on
     // another line, so the current selection is always the text between the two.
     const std::optional<InputMethodLine> line = caretLineForInputMethod();
