@@ -579,32 +579,43 @@ void EditorModel::keepCaretInText()
         caret_.row = 0;
 }
 
+void EditorModel::replayEntry(const TUndoBuffItem& item, Replay direction)
+{
+    // Undoing an insertion deletes and undoing a deletion inserts; a replacement puts
+    // back the text and record of the side being returned to.
+    const bool forwards = direction == Replay::Forwards;
+    const std::string& text = forwards ? item.newText : item.oldText;
+    const LineAttrRecord& record = forwards ? item.newAttr : item.oldAttr;
+    switch (item.kind) {
+    case UndoKind::InsertLine:
+    case UndoKind::DeleteLine:
+        if ((item.kind == UndoKind::InsertLine) == forwards) {
+            std::string inserted = text;
+            if (observer_)
+                observer_->lineInsert(item.row, inserted);
+            lines_.insert(std::clamp(item.row, 0, LineCount()), std::move(inserted), record);
+        } else {
+            deleteLineDirect(item.row);
+        }
+        break;
+    case UndoKind::ReplaceLine:
+        if (lines_.valid(item.row)) {
+            lines_.setText(item.row, text);
+            lines_.freeColours(item.row);
+            lines_.attr(item.row) = record;
+        }
+        break;
+    }
+    caret_ = item.caret;
+}
+
 void EditorModel::Undo()
 {
     if (const TUndoBuffItem* entry = undo_.undoable()) {
         const int group = entry->group;
         while (entry && entry->group == group) {
             const TUndoBuffItem item = *entry;
-            switch (item.kind) {
-            case UndoKind::InsertLine:
-                deleteLineDirect(item.row);
-                break;
-            case UndoKind::DeleteLine: {
-                std::string text = item.oldText;
-                if (observer_)
-                    observer_->lineInsert(item.row, text);
-                lines_.insert(std::clamp(item.row, 0, LineCount()), std::move(text), item.oldAttr);
-                break;
-            }
-            case UndoKind::ReplaceLine:
-                if (lines_.valid(item.row)) {
-                    lines_.setText(item.row, item.oldText);
-                    lines_.freeColours(item.row);
-                    lines_.attr(item.row) = item.oldAttr;
-                }
-                break;
-            }
-            caret_ = item.caret;
+            replayEntry(item, Replay::Backwards);
             undo_.stepBack();
             entry = undo_.undoable();
         }
@@ -629,26 +640,7 @@ void EditorModel::Redo()
         const int group = entry->group;
         while (entry && entry->group == group) {
             const TUndoBuffItem item = *entry;
-            switch (item.kind) {
-            case UndoKind::InsertLine: {
-                std::string text = item.newText;
-                if (observer_)
-                    observer_->lineInsert(item.row, text);
-                lines_.insert(std::clamp(item.row, 0, LineCount()), std::move(text), item.newAttr);
-                break;
-            }
-            case UndoKind::DeleteLine:
-                deleteLineDirect(item.row);
-                break;
-            case UndoKind::ReplaceLine:
-                if (lines_.valid(item.row)) {
-                    lines_.setText(item.row, item.newText);
-                    lines_.freeColours(item.row);
-                    lines_.attr(item.row) = item.newAttr;
-                }
-                break;
-            }
-            caret_ = item.caret;
+            replayEntry(item, Replay::Forwards);
             undo_.stepForward();
             entry = undo_.redoable();
             replayed = true;

@@ -204,6 +204,8 @@ private:
     void insertLineDirect(int index, std::string text, const LineAttrRecord& record);
     void deleteLineDirect(int index);
     void keepCaretInText();
+    enum class Replay { Backwards, Forwards };
+    void replayEntry(const TUndoBuffItem& item, Replay direction);
     int cutWidth(int row) const;
     // Colour entries follow their bytes.
     void spliceColours(int row, int offset, int removeCount, const TColAttrList* inserted, int insertCount);
