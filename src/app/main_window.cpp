@@ -203,7 +203,7 @@ void TForm1::openEditMenu()
 
 void TForm1::restorePlacement()
 {
-    const std::filesystem::path programIni = resolveInFolder(start_.programFolder, settingsFileName);
+    const std::filesystem::path programIni = resolveInFolder(start_.homeDataRoot, settingsFileName);
     if (!fileExists(programIni))
         return;
     const IniFile ini(programIni);

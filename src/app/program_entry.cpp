@@ -26,8 +26,8 @@ bool ProgramEntry::prepare()
         }
     }
 
-    start_.programFolder = programFile_.parent_path();
-    const StartResult started = prepareStartFolders(start_.commandLine, defaultDataRoot(start_.programFolder));
+    start_.homeDataRoot = defaultDataRoot(programFile_.parent_path());
+    const StartResult started = prepareStartFolders(start_.commandLine, start_.homeDataRoot);
     if (!started.folders) {
         desktop_.showMessage(started.error, MessageKind::Error);
         return false;

@@ -16,8 +16,10 @@ namespace zadariv {
 struct ProgramStart {
     CommandLine commandLine;
     StartFolders folders;
-    // The folder of the running program; its zadariv.ini (if any) gives the placement.
-    std::filesystem::path programFolder;
+    // The data root of a start without a folder (the program's own folder in portable
+    // use): its zadariv.ini, if any, gives the window placement, whichever data root
+    // this run uses.
+    std::filesystem::path homeDataRoot;
     // `<program>.wav`, played at every box load when it exists.
     std::optional<std::filesystem::path> loadSound;
 };

@@ -22,7 +22,13 @@ using testing::writeBytes;
 
 class MainWindowTest : public ::testing::Test {
 protected:
-    MainWindowTest() { std::filesystem::create_directory(dir / "lock"); }
+    MainWindowTest()
+    {
+        std::filesystem::create_directory(dir / "lock");
+        // The data root of a start without arguments, which holds the placement.
+        qputenv("XDG_DATA_HOME", QByteArray::fromStdString((dir / "home").string()));
+    }
+    ~MainWindowTest() override { qunsetenv("XDG_DATA_HOME"); }
 
     // Starts the program on the data root dir/root, as `zadariv <root> [-r]` would.
     std::unique_ptr<TForm1> startWindow(bool reference = false)
@@ -94,6 +100,24 @@ TEST_F(MainWindowTest, ClosingSavesTheBoxTheSettingsAndControlIni)
     EXPECT_EQ(readBytes(memo() / "A003.txt"), "my note\r\n");
     EXPECT_EQ(IniFile(memo() / "control.ini").readString("FILE", "current", ""), "A003.txt");
     EXPECT_EQ(IniFile(root() / "zadariv.ini").readInteger("Font", "Size", 0), 12);
+}
+
+TEST_F(MainWindowTest, PlacementComesFromTheHomeDataRootAndGoesToThisOne)
+{
+    std::filesystem::create_directories(dir / "home" / "zadariv");
+    writeBytes(dir / "home" / "zadariv" / "zadariv.ini",
+               "[TForm1]\r\nPlaceShowCmd=1\r\nMTRXHeight=150\r\nPlaceNormalPos.Left=10\r\n"
+               "PlaceNormalPos.Top=20\r\nPlaceNormalPos.Right=710\r\nPlaceNormalPos.Bottom=520\r\n");
+    auto window = startWindow();
+    ASSERT_TRUE(window);
+    window->show();
+    EXPECT_EQ(window->geometry(), QRect(10, 20, 700, 500));
+
+    window->close();
+
+    const IniFile written(root() / "zadariv.ini");
+    EXPECT_EQ(written.readInteger("TForm1", "PlaceNormalPos.Right", 0), 710);
+    EXPECT_EQ(written.readInteger("TForm1", "MTRXHeight", 0), 150);
 }
 
 TEST_F(MainWindowTest, ReferenceModeWritesNothingAtClose)
