@@ -123,7 +123,7 @@ void BoxSession::loadCurrentBox(int column, int row)
         editorEnabled_ = true;
     try {
         stopViewingTimer();
-        editor_.LoadFromFile(file, boxLoadMode);
+        editor_.LoadFromFile(file, kBoxLoadMode);
         if (loadSound_)
             desktop_.playSound(*loadSound_);
         if (viewingCountsAsChange_ && viewingTimer_)
@@ -144,7 +144,7 @@ void BoxSession::loadCurrentBox(int column, int row)
 bool BoxSession::saveTo(const std::filesystem::path& file)
 {
     try {
-        editor_.SaveToFile(file, boxSaveMode);
+        editor_.SaveToFile(file, kBoxSaveMode);
         return true;
     } catch (const FileError& error) {
         desktop_.showMessage(QString::fromLocal8Bit(error.what()), MessageKind::Error);
@@ -167,7 +167,7 @@ void BoxSession::reload()
     if (!currentBox_ || !desktop_.askOkCancel(QStringLiteral("この箱の修正をやめにしても良いですか？")))
         return;
     try {
-        editor_.LoadFromFile(*currentBox_, boxLoadMode);
+        editor_.LoadFromFile(*currentBox_, kBoxLoadMode);
     } catch (const std::exception& error) {
         desktop_.showMessage(QString::fromLocal8Bit(error.what()), MessageKind::Error);
     }

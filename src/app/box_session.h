@@ -20,12 +20,6 @@ namespace zadariv {
 
 class BoxSession {
 public:
-    // Box files keep exactly the line ends the user typed: no indent is made from
-    // leading tabs on load, and soft wraps are not written as line ends. A box that is
-    // loaded, edited and left any number of times neither grows at its end nor loses
-    // its leading tabs.
-    static constexpr int boxLoadMode = 0;
-    static constexpr int boxSaveMode = smIndentAsSpaces;
     static constexpr int viewingMilliseconds = 5000;
 
     BoxSession(EditorModel& editor, CellModel& grid, DesktopServices& desktop);

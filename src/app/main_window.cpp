@@ -401,7 +401,7 @@ void TForm1::selectCurrentBoxAtOpening()
 void TForm1::saveEmptyBox(const std::filesystem::path& file)
 {
     editor_->Clear();
-    editor_->model().SaveToFile(file, BoxSession::boxSaveMode);
+    editor_->model().SaveToFile(file, kBoxSaveMode);
 }
 
 void TForm1::onSelectCell(int column, int row, bool& canSelect)

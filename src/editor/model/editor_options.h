@@ -35,4 +35,9 @@ enum SaveMode : int {
     smDisplayLines = 0x20,
 };
 
+// How every box file is read and written: selection, close, reload, and every
+// operation that loads or saves a box goes through these two, so a box has one form.
+constexpr int kBoxLoadMode = 0;
+constexpr int kBoxSaveMode = smIndentAsSpaces;
+
 } // namespace zadariv
