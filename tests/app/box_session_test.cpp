@@ -24,7 +24,12 @@ std::string sjis(const QString& text)
 
 class BoxSessionTest : public ::testing::Test {
 protected:
-    BoxSessionTest() : grid(27, 1000), session(editor, grid, desktop) { session.setFolder(dir.path()); }
+    BoxSessionTest() : grid(27, 1000), session(editor, grid, desktop)
+    {
+        session.setFolder(dir.path());
+        editor.setOptions(kMainWindowOptions);
+        editor.setTabSize(4);
+    }
 
     std::filesystem::path box(const char* name) const { return dir / name; }
     // Moves the caret to the end of the text, as a click there would.
@@ -53,7 +58,7 @@ TEST_F(BoxSessionTest, TypingIntoAnEmptyCellAndLeavingCreatesTheBox)
 
     ASSERT_TRUE(session.selectCell(2, 1));
 
-    EXPECT_EQ(readBytes(box("A001.txt")), "abc\r\n" + sjis("日本語"));
+    EXPECT_EQ(readBytes(box("A001.txt")), "abc\r\n" + sjis("日本語") + "\r\n");
     EXPECT_EQ(grid.text(1, 1), "abc");
     EXPECT_EQ(grid.weight(1, 1), 1);
     EXPECT_NE(grid.background(1, 1), colours::greyText);
@@ -99,7 +104,7 @@ TEST_F(BoxSessionTest, EditedBoxKeepsItsLineEndsAndLeadingTabs)
         ASSERT_TRUE(session.selectCell(1, 1));
         typeAtEnd(added);
         ASSERT_TRUE(session.selectCell(1, 2));
-        expected += added;
+        expected += std::string(added) + "\r\n";
         EXPECT_EQ(readBytes(box("A001.txt")), expected);
     }
 }
@@ -184,6 +189,112 @@ TEST_F(BoxSessionTest, ReloadDiscardsEditsOnlyWhenConfirmed)
     session.reload();
     EXPECT_EQ(editor.GetLine(0), "abc\r");
     EXPECT_EQ(desktop.texts("okCancel"), QStringList(2, QStringLiteral("この箱の修正をやめにしても良いですか？")));
+}
+
+// The lines the user sees, without the line end mark and without the editor's own empty
+// last line.
+std::vector<std::string> shownLines(const EditorModel& editor)
+{
+    std::vector<std::string> lines;
+    for (int row = 0; row < editor.LineCount(); ++row) {
+        std::string text = editor.GetLine(row);
+        if (!text.empty() && text.back() == '\r')
+            text.pop_back();
+        lines.push_back(text);
+    }
+    if (!lines.empty() && lines.back().empty() && !editor.isHardLine(editor.LineCount() - 1))
+        lines.pop_back();
+    return lines;
+}
+
+std::string asFileLines(const std::vector<std::string>& lines)
+{
+    std::string bytes;
+    for (const std::string& line : lines)
+        bytes += line + "\r\n";
+    return bytes;
+}
+
+// Sixty full-width characters: a comma that can hang past the guide line at 38, an
+// opening bracket that may not end a line, a closing one that may not start one.
+const QString paragraph = QStringLiteral(
+    "吾輩は猫である。名前はまだ無いのである、どこで生れたかとんと見当がつかぬの。「にゃあ」と泣いていた事だけは良く覚えている");
+
+TEST_F(BoxSessionTest, TypedParagraphIsStoredAndShownAgainAsItWasCut)
+{
+    ASSERT_EQ(paragraph.size(), 60);
+    editor.setDefWrapPos(38);
+    ASSERT_TRUE(session.selectCell(1, 1));
+    for (const QChar character : paragraph)
+        editor.InsertText(sjis(QString(character)));
+    const std::vector<std::string> typed = shownLines(editor);
+    ASSERT_GE(typed.size(), 3u);
+    for (const std::string& line : typed)
+        EXPECT_LE(characterCount(line), 20) << line;
+
+    ASSERT_TRUE(session.selectCell(2, 1));
+    EXPECT_EQ(readBytes(box("A001.txt")), asFileLines(typed));
+    makeOld(box("A001.txt"));
+    const FileTime saved = modificationTime(box("A001.txt"));
+
+    ASSERT_TRUE(session.selectCell(1, 1));
+    EXPECT_EQ(shownLines(editor), typed);
+    EXPECT_FALSE(editor.Edited());
+    ASSERT_TRUE(session.selectCell(2, 1));
+    EXPECT_EQ(modificationTime(box("A001.txt")), saved);
+}
+
+TEST_F(BoxSessionTest, LongLineWrittenElsewhereLoadsCutAndStaysUnwritten)
+{
+    editor.setDefWrapPos(38);
+    const std::string line = sjis(paragraph);
+    for (const std::string& file : {line + "\r\n", line, "\t" + line + "\r\nnext\r\n"}) {
+        writeBytes(box("A001.txt"), file);
+        makeOld(box("A001.txt"));
+        const FileTime before = modificationTime(box("A001.txt"));
+
+        ASSERT_TRUE(session.selectCell(1, 1));
+        EXPECT_GE(shownLines(editor).size(), 4u) << file;
+        EXPECT_FALSE(editor.Edited()) << file;
+        EXPECT_LE(editor.widestLineWidth(), 38 + 8) << file;
+        ASSERT_TRUE(session.selectCell(2, 1));
+
+        EXPECT_EQ(readBytes(box("A001.txt")), file);
+        EXPECT_EQ(modificationTime(box("A001.txt")), before);
+    }
+}
+
+TEST_F(BoxSessionTest, BoxEndAndLeadingTabsSurviveRepeatedEdits)
+{
+    struct Case {
+        const char* name;
+        std::string file;
+        Position at; // where each round types, as a display position
+        const char* typed;
+        int rounds;
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        {"typed into an empty box", "", {0, 0}, "abc", 1, "abc\r\n"},
+        {"leading tabs edited at the end", "\t\tabc\r\n", {11, 0}, "d", 1, "\t\tabcd\r\n"},
+        {"leading tabs without a line end", "\t\tabc", {11, 0}, "d", 1, "\t\tabcd\r\n"},
+        {"three rounds keep one line end", "abc\r\n", {0, 0}, "x", 3, "xxxabc\r\n"},
+        {"two trailing empty lines", "abc\r\n\r\n\r\n", {0, 0}, "x", 3, "xxxabc\r\n\r\n\r\n"},
+        {"indent from spaces stays spaces", "    abc\r\n", {7, 0}, "d", 2, "    abcdd\r\n"},
+    };
+    for (const Case& c : cases) {
+        if (!c.file.empty())
+            writeBytes(box("A001.txt"), c.file);
+        else
+            std::filesystem::remove(box("A001.txt"));
+        for (int round = 0; round < c.rounds; ++round) {
+            ASSERT_TRUE(session.selectCell(1, 1)) << c.name;
+            editor.setCaret(c.at);
+            editor.InsertText(c.typed);
+            ASSERT_TRUE(session.selectCell(2, 1)) << c.name;
+        }
+        EXPECT_EQ(readBytes(box("A001.txt")), c.expected) << c.name;
+    }
 }
 
 } // namespace

@@ -121,6 +121,7 @@ TEST(LoadSave, SaveModesWriteIndentAndLineEnds)
     indentedParagraphs(model);
     ASSERT_EQ(linesOf(model), (Lines{"ab\r", "cd", "ef\r", ""}));
     EXPECT_EQ(model.saveToString(0x30), "    ab\r\n    cd\r\n    ef\r\n\r\n");
+    EXPECT_EQ(model.saveToString(0x30 | smNoEmptyEndLine), "    ab\r\n    cd\r\n    ef\r\n");
     EXPECT_EQ(model.saveToString(0x10), "    ab\r\n    cdef\r\n");
     EXPECT_EQ(model.saveToString(0x08), "\tab\r\n\tcdef\r\n");
     EXPECT_EQ(model.saveToString(0), "ab\r\ncdef\r\n");
@@ -217,6 +218,12 @@ TEST(LoadSave, ReflowOnLoadCutsEveryParagraph)
               (Lines{std::string(76, '='), std::string(24, '=') + "\r", std::string(76, '-'), std::string(14, '-') + "\r", ""}));
     EXPECT_FALSE(model.canUndo());
     EXPECT_EQ(model.undoGroup(), 0);
+    EXPECT_EQ(model.widestLineWidth(), 78);
+
+    // Without a final line end the paragraph is the soft last line, and is cut all the same.
+    loadBytes(model, std::string(100, '='), lmReflow);
+    EXPECT_EQ(linesOf(model), (Lines{std::string(76, '='), std::string(24, '=')}));
+    EXPECT_EQ(model.saveToString(0x30 | smNoEmptyEndLine), std::string(76, '=') + "\r\n" + std::string(24, '=') + "\r\n");
 }
 
 TEST(LoadSave, RealSampleTextLoadsAndSavesUnchanged)

@@ -102,8 +102,14 @@ void EditorModel::finishLoad(int mode)
         AppendEndLine(std::string());
     if (mode & lmReflow) {
         // A pass leaves every line it went over laid out, so the next pass starts after it.
-        for (int row = 0; row < LineCount() - 1;)
+        // The last line is cut too: a file without a final line end ends in a soft line
+        // that may be a whole paragraph.
+        for (int row = 0; row < LineCount();)
             row = std::max(reflowFrom(row), row + 1);
+        // What was read is gone; the scroll range follows the lines as cut.
+        widest_ = 0;
+        for (int row = 0; row < LineCount(); ++row)
+            updateWidest(row);
     }
     recordUndo_ = true;
     undo_.ClearUndo();
@@ -163,6 +169,8 @@ std::string EditorModel::saveToString(int mode) const
     for (int row = 0; row < LineCount(); ++row) {
         const std::string& text = lines_.text(row);
         const bool hard = lines_.isHard(row);
+        if ((mode & smNoEmptyEndLine) && !hard && text.empty() && row == LineCount() - 1)
+            break;
         const bool prefixed = previousHard || (mode & smDisplayLines);
         const int ind = indent(row);
         // Tabs are expanded over the prefix and the text together, so build that piece apart.

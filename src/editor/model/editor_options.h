@@ -33,11 +33,19 @@ enum SaveMode : int {
     smIndentAsTabs = 0x08,
     smIndentAsSpaces = 0x10,
     smDisplayLines = 0x20,
+    // The empty last display line the editor always keeps writes nothing, so text saved
+    // as display lines does not gain a line end at every load and save.
+    smNoEmptyEndLine = 0x80,
 };
 
 // How every box file is read and written: selection, close, reload, and every
 // operation that loads or saves a box goes through these two, so a box has one form.
-constexpr int kBoxLoadMode = 0;
-constexpr int kBoxSaveMode = smIndentAsSpaces;
+// A box holds its text as it was shown: every display line is a line of the file, the
+// indent written as spaces, so the line-break rules the writer saw are kept and other
+// programs see the same layout. Loading keeps leading tabs as text (they go back out as
+// the same bytes) and re-cuts any line longer than its wrap position, so a box written
+// elsewhere still shows cut at the guide line without counting as edited.
+constexpr int kBoxLoadMode = lmReflow;
+constexpr int kBoxSaveMode = smIndentAsSpaces | smDisplayLines | smNoEmptyEndLine;
 
 } // namespace zadariv
