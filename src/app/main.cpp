@@ -4,12 +4,18 @@
 #include "app/main_window.h"
 #include "app/program_entry.h"
 #include "app/qt_desktop_services.h"
+#include "app/shutdown_signals.h"
 #include "editor/view/af_edit.h"
+#include "store/cp932_codec.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QSessionManager>
+#include <QTimer>
 #include <QTranslator>
+
+#include <cstdio>
 
 using namespace zadariv;
 
@@ -24,6 +30,20 @@ void loadQtTranslations(QApplication& application)
         QApplication::installTranslator(translator);
 }
 
+// Tests of the whole program have no keyboard to drive: with ZADARIV_TEST_TYPING set,
+// its text (UTF-8) is typed into the editor once the document box is open, and "typed"
+// is printed when it is in.
+void typeForTest(TForm1& window, QString text)
+{
+    if (window.openingPending()) {
+        QTimer::singleShot(20, &window, [&window, text] { typeForTest(window, text); });
+        return;
+    }
+    window.editor().InsertText(cp932::encode(text).bytes);
+    std::fputs("typed\n", stdout);
+    std::fflush(stdout);
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -34,6 +54,7 @@ int main(int argc, char* argv[])
     loadQtTranslations(application);
     installJapaneseFontSubstitutes();
     QtDesktopServices desktop;
+    ShutdownSignals shutdownSignals;
 
     ProgramEntry entry(std::vector<std::string>(argv + 1, argv + argc), programFile(), desktop);
     if (!entry.prepare())
@@ -42,5 +63,15 @@ int main(int argc, char* argv[])
     TForm1 window(entry.start(), desktop);
     desktop.setParentWindow(&window);
     window.show();
-    return application.exec();
+    // Logout, shutdown and kill save what closing saves; only the questions are left out.
+    QObject::connect(&shutdownSignals, &ShutdownSignals::endRequested, &window, [&window] {
+        window.saveAtSessionEnd();
+        QCoreApplication::exit(0);
+    });
+    QObject::connect(&application, &QGuiApplication::commitDataRequest, &window,
+                     [&window](QSessionManager&) { window.saveAtSessionEnd(); });
+    if (const QByteArray typing = qgetenv("ZADARIV_TEST_TYPING"); !typing.isEmpty())
+        typeForTest(window, QString::fromUtf8(typing));
+    const int code = application.exec();
+    return shutdownSignals.received() != 0 ? 128 + shutdownSignals.received() : code;
 }

@@ -530,12 +530,39 @@ void TForm1::closeEvent(QCloseEvent* event)
 
 bool TForm1::saveAtClose()
 {
-    // One guard for the settings: a step that fails skips the rest and the window
-    // closes. Only a box that could not be saved holds the window open, after asking,
-    // because its text would otherwise be lost.
+    // Only a box that could not be saved holds the window open, after asking, because
+    // its text would otherwise be lost.
     try {
         if (!session_->selectCell(grid_->col(), grid_->row()))
             return false;
+    } catch (const std::exception&) {
+    }
+    saveSettingsFiles();
+    return true;
+}
+
+void TForm1::saveAtSessionEnd()
+{
+    // Before the document box is open nothing was shown or typed, and the settings held
+    // here are not yet the user's: writing them would overwrite zadariv.ini.
+    if (openingPending_)
+        return;
+    if (!referenceMode()) {
+        session_->saveCurrentIfEdited();
+        if (session_->currentBox())
+            session_->refreshCell(addressOfFileName(*session_->currentBox()));
+        saveSettingsFiles();
+    }
+    savePlacement();
+    // The session may go on after all; a later close writes the placement again.
+    placementWritten_ = false;
+}
+
+void TForm1::saveSettingsFiles()
+{
+    // One guard for the settings: a step that fails skips the rest and the program
+    // still ends.
+    try {
         IniFile ini(start_.folders.dataRoot / settingsFileName);
         settings_.editorFont = settingsFromFont(editor_->font(), settings_.editorFont);
         settings_.editorFont.colour = session_->rememberedFontColour();
@@ -547,7 +574,6 @@ bool TForm1::saveAtClose()
         writeControlIni(session_->folder(), collectControlIni());
     } catch (const std::exception&) {
     }
-    return true;
 }
 
 ControlIni TForm1::collectControlIni() const

@@ -38,6 +38,10 @@ public:
 
     // The exit command: asks first.
     void exitCommand();
+    // What closing saves, for a session or program that is about to end: the current box
+    // if edited, zadariv.ini and control.ini (only the placement in reference mode). Asks
+    // nothing and leaves the editor as it is, since the session may yet go on.
+    void saveAtSessionEnd();
 
     TStrColGrid& grid() { return *grid_; }
     TAFEdit& editor() { return *editor_; }
@@ -60,6 +64,7 @@ private:
     void savePlacement();
     // False when the current box could not be saved.
     bool saveAtClose();
+    void saveSettingsFiles();
     void applySettings();
     void applyControlIni(const ControlIni& control);
     ControlIni collectControlIni() const;

@@ -102,6 +102,42 @@ TEST_F(MainWindowTest, ClosingSavesTheBoxTheSettingsAndControlIni)
     EXPECT_EQ(IniFile(root() / "zadariv.ini").readInteger("Font", "Size", 0), 12);
 }
 
+TEST_F(MainWindowTest, SessionEndSavesWhatClosingSavesAndTheEditingGoesOn)
+{
+    std::filesystem::create_directories(memo());
+    writeBytes(memo() / "A003.txt", "note\r\n");
+    writeBytes(memo() / "control.ini", "[FILE]\r\ncurrent=A003.txt\r\n");
+    auto window = startWindow();
+    ASSERT_TRUE(window);
+    window->editor().InsertText("my ");
+
+    window->saveAtSessionEnd();
+
+    EXPECT_EQ(readBytes(memo() / "A003.txt"), "my note\r\n");
+    EXPECT_FALSE(window->editor().Edited());
+    EXPECT_EQ(window->editor().model().caret(), (Position{3, 0}));
+    EXPECT_EQ(IniFile(memo() / "control.ini").readString("FILE", "current", ""), "A003.txt");
+    EXPECT_EQ(IniFile(root() / "zadariv.ini").readInteger("Font", "Size", 0), 12);
+    EXPECT_TRUE(IniFile(root() / "zadariv.ini").hasSection("TForm1"));
+}
+
+TEST_F(MainWindowTest, SessionEndBeforeTheBoxIsOpenKeepsTheUsersSettings)
+{
+    std::filesystem::create_directories(root());
+    writeBytes(root() / "zadariv.ini", "[Font]\r\nSize=20\r\n");
+    entry = std::make_unique<ProgramEntry>(std::vector<std::string>{root().string()}, dir / "bin" / "zadariv", desktop,
+                                           QString::fromStdString((dir / "lock").string()));
+    ASSERT_TRUE(entry->prepare());
+    TForm1 window(entry->start(), desktop);
+    ASSERT_TRUE(window.openingPending());
+    const std::string settings = readBytes(root() / "zadariv.ini");
+    ASSERT_NE(settings.find("Size=20"), std::string::npos);
+
+    window.saveAtSessionEnd();
+
+    EXPECT_EQ(readBytes(root() / "zadariv.ini"), settings);
+}
+
 TEST_F(MainWindowTest, PlacementComesFromTheHomeDataRootAndGoesToThisOne)
 {
     std::filesystem::create_directories(dir / "home" / "zadariv");
