@@ -1,5 +1,6 @@
 #include "app/main_window.h"
 
+#include "app/first_placement.h"
 #include "app/font_settings.h"
 #include "app/menu_shortcut_filter.h"
 #include "editor/view/af_edit.h"
@@ -21,6 +22,8 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QVBoxLayout>
@@ -89,7 +92,11 @@ TForm1::TForm1(const ProgramStart& start, DesktopServices& desktop, QWidget* par
         showSessionState();
     });
     buildCommands();
-    restorePlacement();
+    if (!restorePlacement()) {
+        if (const QScreen* screen = QGuiApplication::primaryScreen())
+            setGeometry(firstWindowGeometry(screen->availableGeometry()));
+        firstStartSizing_ = true;
+    }
     grid_->setFocus();
 }
 
@@ -201,12 +208,14 @@ void TForm1::openEditMenu()
         commands_.setItemEnabled(QStringLiteral("reload1"), true);
 }
 
-void TForm1::restorePlacement()
+bool TForm1::restorePlacement()
 {
     const std::filesystem::path programIni = resolveInFolder(start_.homeDataRoot, settingsFileName);
     if (!fileExists(programIni))
-        return;
+        return false;
     const IniFile ini(programIni);
+    if (!ini.hasSection("TForm1"))
+        return false;
     const WindowPlacement placement = readPlacement(ini, placementOf(*this, panel_->height()));
     splitter_->setSizes({std::max(10, placement.gridPanelHeight), std::max(10, height() - placement.gridPanelHeight)});
     if (!placement.maximised() && placement.normalRight > placement.normalLeft
@@ -215,6 +224,20 @@ void TForm1::restorePlacement()
                     placement.normalBottom - placement.normalTop);
     if (placement.maximised())
         setWindowState(windowState() | Qt::WindowMaximized);
+    return true;
+}
+
+void TForm1::sizeGridForFirstStart()
+{
+    // The rows are only known once the grid's font is set, at the first opening.
+    firstStartSizing_ = false;
+    constexpr int firstStartRows = 10;
+    const int chrome = 2 * grid_->frameWidth() + grid_->horizontalScrollBar()->sizeHint().height() + panelRim + 1;
+    const int panelHeight = gridHeightForRows(grid_->model(), firstStartRows, chrome);
+    if (QLayout* windowLayout = layout())
+        windowLayout->activate();
+    const int total = splitter_->height() - splitter_->handleWidth();
+    splitter_->setSizes({panelHeight, std::max(10, total - panelHeight)});
 }
 
 void TForm1::savePlacement()
@@ -313,6 +336,8 @@ void TForm1::openDocumentBox()
     selectCurrentBoxAtOpening();
     labelRowHeaders(grid_->model());
     showLineCount();
+    if (firstStartSizing_)
+        sizeGridForFirstStart();
 }
 
 void TForm1::applySettings()

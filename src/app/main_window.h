@@ -60,7 +60,9 @@ protected:
 private:
     void buildWidgets();
     void buildCommands();
-    void restorePlacement();
+    // False when no placement is stored yet.
+    bool restorePlacement();
+    void sizeGridForFirstStart();
     void savePlacement();
     // False when the current box could not be saved.
     bool saveAtClose();
@@ -99,6 +101,7 @@ private:
     std::array<HistoryEntry, ControlIni::historySize> history_{};
     bool openingPending_ = true;
     bool placementWritten_ = false;
+    bool firstStartSizing_ = false;
 };
 
 } // namespace zadariv

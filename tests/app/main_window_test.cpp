@@ -10,6 +10,7 @@
 #include "store/ini_file.h"
 
 #include <QApplication>
+#include <QScreen>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -68,6 +69,25 @@ TEST_F(MainWindowTest, FirstStartInAnEmptyFolder)
     EXPECT_EQ(window->windowTitle(), QStringLiteral("綴箱 - ") + QString::fromStdString((memo() / "").string()));
     EXPECT_EQ(window->grid().model().text(0, 7), " 007");
     EXPECT_TRUE(desktop.messages().isEmpty());
+}
+
+TEST_F(MainWindowTest, FirstStartWithoutPlacementOpensLargeWithTenRowsShown)
+{
+    auto window = startWindow();
+    ASSERT_TRUE(window);
+    window->show();
+    QApplication::processEvents();
+
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    const QRect geometry = window->geometry();
+    const double share = double(geometry.width()) * geometry.height() / (double(available.width()) * available.height());
+    EXPECT_NEAR(share, 2.0 / 3.0, 0.05);
+    EXPECT_LE((geometry.center() - available.center()).manhattanLength(), 4);
+
+    const QRect tenth = window->grid().cellRect(1, 10);
+    ASSERT_FALSE(tenth.isEmpty());
+    EXPECT_LE(tenth.bottom(), window->grid().viewport()->height());
+    EXPECT_GT(window->editor().height(), 3 * window->grid().cellRect(1, 1).height());
 }
 
 TEST_F(MainWindowTest, StaleCurrentBoxBecomesAnEmptyGreyCell)
