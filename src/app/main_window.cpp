@@ -92,6 +92,7 @@ TForm1::TForm1(const ProgramStart& start, DesktopServices& desktop, QWidget* par
         showSessionState();
     });
     buildCommands();
+    history_ = std::make_unique<HistoryCommands>(commands_, *grid_, *session_, editor_->model(), desktop_);
     if (!restorePlacement()) {
         if (const QScreen* screen = QGuiApplication::primaryScreen())
             setGeometry(firstWindowGeometry(screen->availableGeometry()));
@@ -306,7 +307,7 @@ void TForm1::openDocumentBox()
     if (title.isEmpty())
         title = QStringLiteral("綴箱 - ") + pathText(session_->folder());
     setWindowTitle(title);
-    grid_->model().setText(0, 0, boxText(QStringLiteral(" ←")));
+    grid_->model().setText(0, 0, initialJumpBackSign());
 
     const ControlIni control = readControlIni(session_->folder());
     applyControlIni(control);
@@ -383,7 +384,7 @@ void TForm1::applyControlIni(const ControlIni& control)
         if (control.columnWidths[column - 1] > 0)
             model.setColumnWidth(column, control.columnWidths[column - 1]);
     }
-    history_ = control.history;
+    history_->setEntries(control.history);
 }
 
 void TForm1::fillGrid(const ControlIni& control)
@@ -476,6 +477,8 @@ void TForm1::onCellPressed(int column, int row, Qt::MouseButton button)
 {
     if (button != Qt::LeftButton)
         return;
+    if (row == 0 && column == 0)
+        history_->jumpBack();
     if (row == 0 && column >= 1 && column <= BoxAddress::columnCount)
         renameColumn(column);
 }
@@ -615,7 +618,7 @@ ControlIni TForm1::collectControlIni() const
     control.rowHeights = rowHeightsToStore(model.rowHeight(0), heights);
     if (session_->currentBox())
         control.currentBox = session_->currentBox()->filename().string();
-    control.history = history_;
+    control.history = history_->entries();
     return control;
 }
 

@@ -5,6 +5,7 @@
 
 #include "app/box_session.h"
 #include "app/command_set.h"
+#include "app/history_commands.h"
 #include "app/program_entry.h"
 #include "store/control_ini.h"
 #include "store/settings.h"
@@ -97,8 +98,7 @@ private:
 
     std::unique_ptr<BoxSession> session_;
     Settings settings_;
-    // Kept as read so that closing writes the view history back unchanged.
-    std::array<HistoryEntry, ControlIni::historySize> history_{};
+    std::unique_ptr<HistoryCommands> history_;
     bool openingPending_ = true;
     bool placementWritten_ = false;
     bool firstStartSizing_ = false;
