@@ -205,7 +205,7 @@ TEST_F(BoxJumpsTest, OnlyTheFinalBoxIsLoadedAndTheBoxLeftIsSaved)
 
     ASSERT_TRUE(jumps.jumpBack());
 
-    EXPECT_EQ(readBytes(memo / "B001.txt"), "edited beside");
+    EXPECT_EQ(readBytes(memo / "B001.txt"), "edited beside\r\n");
     EXPECT_EQ(editorText(), "seventh");
     // The grid passed C1 on the way: C1 is an empty cell, and a selection there would
     // have made it grey.
