@@ -1,12 +1,15 @@
 // Program entry: the command line, the single-instance lock and the data root, then
 // the main window.
 
+#include "app/about_box.h"
 #include "app/main_window.h"
 #include "app/program_entry.h"
 #include "app/qt_desktop_services.h"
 #include "app/shutdown_signals.h"
 #include "editor/view/af_edit.h"
 #include "store/cp932_codec.h"
+#include "store/data_root.h"
+#include "store/program_files.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -16,6 +19,7 @@
 #include <QTranslator>
 
 #include <cstdio>
+#include <cstring>
 
 using namespace zadariv;
 
@@ -44,10 +48,23 @@ void typeForTest(TForm1& window, QString text)
     std::fflush(stdout);
 }
 
+// `zadariv --version`: the version and where this copy finds the help it ships with,
+// so an installation can be checked without a window.
+void printVersion()
+{
+    std::printf("zadariv %s\n", programVersion().toUtf8().constData());
+    const std::optional<std::filesystem::path> help = findProgramDataFile(programFile(), helpIndexName);
+    std::printf("help: %s\n", help ? help->c_str() : "(not found)");
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
 {
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+        printVersion();
+        return 0;
+    }
     QApplication application(argc, argv);
     QApplication::setApplicationDisplayName(QStringLiteral("綴箱"));
     QApplication::setApplicationName(QStringLiteral("zadariv"));

@@ -1,5 +1,6 @@
 #include "app/main_window.h"
 
+#include "app/about_box.h"
 #include "app/first_placement.h"
 #include "app/font_settings.h"
 #include "app/menu_shortcut_filter.h"
@@ -8,10 +9,12 @@
 #include "grid/grid_sizing.h"
 #include "grid/str_col_grid.h"
 #include "grid/system_colours.h"
+#include "shell/help_launcher.h"
 #include "store/box_files.h"
 #include "store/box_listing.h"
 #include "store/clipboard_text.h"
 #include "store/cp932_codec.h"
+#include "store/data_root.h"
 #include "store/file_error.h"
 #include "store/file_names.h"
 #include "store/ini_file.h"
@@ -48,11 +51,6 @@ const QStringList referenceDisabledItems{"KF1input", "K1",      "K1ToveKidou", "
 std::string boxText(const QString& text)
 {
     return cp932::encode(text).bytes;
-}
-
-QString pathText(const std::filesystem::path& path)
-{
-    return QString::fromStdString(path.string());
 }
 
 WindowPlacement placementOf(const QWidget& window, int panelHeight)
@@ -187,6 +185,10 @@ void TForm1::buildCommands()
             statusBar()->showMessage(QStringLiteral("「%1」は保存できないため ? にしました").arg(text.unmappableText()), 8000);
     });
     commands_.setOpeningHandler(QStringLiteral("Edit1"), [this] { openEditMenu(); });
+    commands_.setHandler(QStringLiteral("help"), [this](int) { HelpLauncher(desktop_, programFile()).openContents(); });
+    commands_.setHandler(QStringLiteral("supportPage"),
+                         [this](int) { HelpLauncher(desktop_, programFile()).openSupportPage(); });
+    commands_.setHandler(QStringLiteral("about"), [this](int) { TAboutBox(this).exec(); });
 
     qApp->installEventFilter(new MenuShortcutFilter(this, commands_));
 }

@@ -1,6 +1,6 @@
 #include "app/program_entry.h"
 
-#include "store/box_files.h"
+#include "store/program_files.h"
 
 namespace zadariv {
 
@@ -36,10 +36,9 @@ bool ProgramEntry::prepare()
         desktop_.showMessage(started.warning, MessageKind::Warning);
     start_.folders = *started.folders;
 
-    std::filesystem::path sound = programFile_;
-    sound.replace_extension(".wav");
-    if (fileExists(sound))
-        start_.loadSound = sound;
+    std::filesystem::path soundName = programFile_.filename();
+    soundName.replace_extension(".wav");
+    start_.loadSound = findProgramDataFile(programFile_, soundName);
     return true;
 }
 

@@ -20,7 +20,8 @@ struct ProgramStart {
     // use): its zadariv.ini, if any, gives the window placement, whichever data root
     // this run uses.
     std::filesystem::path homeDataRoot;
-    // `<program>.wav`, played at every box load when it exists.
+    // `<program>.wav` beside the program or in its installed data folder, played at
+    // every box load when it exists.
     std::optional<std::filesystem::path> loadSound;
 };
 

@@ -33,10 +33,6 @@ bool existsAtAll(const std::filesystem::path& path)
     return ::lstat(path.c_str(), &info) == 0;
 }
 
-QString pathText(const std::filesystem::path& path)
-{
-    return QFile::decodeName(QByteArray::fromStdString(path.native()));
-}
 
 QString systemMessage(const std::error_code& error)
 {
@@ -65,6 +61,11 @@ std::optional<std::filesystem::path> ensureSubfolder(const std::filesystem::path
 }
 
 } // namespace
+
+QString pathText(const std::filesystem::path& path)
+{
+    return QFile::decodeName(QByteArray::fromStdString(path.native()));
+}
 
 CommandLine parseCommandLine(const std::vector<std::string>& arguments)
 {

@@ -27,6 +27,9 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments);
 // folder with a trailing '/'.
 std::filesystem::path withTrailingSlash(const std::filesystem::path& folder);
 
+// A path as the user reads it in a message (the file system's bytes as local text).
+QString pathText(const std::filesystem::path& path);
+
 // The running program's file (from /proc/self/exe; empty if unavailable).
 std::filesystem::path programFile();
 
