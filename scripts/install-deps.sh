@@ -9,6 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   locales fonts-ipafont-gothic fonts-ipafont-mincho
   desktop-file-utils appstream
+  clang libclang-rt-14-dev
 )
 
 missing=()
