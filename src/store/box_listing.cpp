@@ -110,7 +110,8 @@ BoxListing BoxListing::scan(const std::filesystem::path& folder, ListingHeads he
                 continue;
             }
         } else {
-            const bool needsStat = isBoxFile || entry->d_type == DT_UNKNOWN || entry->d_type == DT_LNK;
+            // A FIFO, socket or device named like a box is no box and sizes nothing.
+            const bool needsStat = isBoxFile || entry->d_type != DT_REG;
             if (needsStat && (::fstatat(dirFd, entry->d_name, &info, 0) != 0 || !S_ISREG(info.st_mode)))
                 continue; // vanished meanwhile, a dangling link or a folder
         }
