@@ -6,7 +6,9 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <random>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -108,8 +110,10 @@ std::filesystem::path folderOf(const std::filesystem::path& file)
     return folder.empty() ? std::filesystem::path(".") : folder;
 }
 
+constexpr std::size_t temporarySuffixDigits = 12;
+
 // A name that no box listing, INI lookup or transfer-file pattern can mistake for one
-// of the program's own files: it starts with a dot.
+// of the program's own files: it starts with a dot. isTemporarySaveName knows its form.
 std::string temporaryName(const std::string& fileName)
 {
     static std::atomic<unsigned> counter{0};
@@ -322,6 +326,11 @@ void writeFileAtomically(const std::filesystem::path& file, std::string_view byt
     }
     if (out.get() < 0)
         fail(file, EEXIST);
+    // The lock tells removeStaleTemporaryFiles that this save is still running. It
+    // belongs to the open file, so a duplicate keeps it held from the close that checks
+    // the write until the rename; the system drops it when a killed save dies.
+    (void)::flock(out.get(), LOCK_EX | LOCK_NB);
+    FileDescriptor lockHolder(::dup(out.get()));
 
     auto abandon = [&](int error) {
         out.reset();
@@ -354,6 +363,40 @@ void writeFileAtomically(const std::filesystem::path& file, std::string_view byt
     // folder; the content is in place by now, so that is no reason to report failure.
     if (synced)
         (void)::fsync(folder.get());
+}
+
+bool isTemporarySaveName(std::string_view name)
+{
+    // "." + target name + "." + 12 hexadecimal digits + "~"
+    constexpr std::size_t tail = 1 + temporarySuffixDigits + 1;
+    if (name.size() < 1 + 1 + tail || name.front() != '.' || name.back() != '~' || name[name.size() - tail] != '.')
+        return false;
+    const std::string_view digits = name.substr(name.size() - tail + 1, temporarySuffixDigits);
+    return digits.find_first_not_of("0123456789abcdef") == std::string_view::npos;
+}
+
+int removeStaleTemporaryFiles(const std::filesystem::path& folder)
+{
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir)
+        return 0;
+    int removed = 0;
+    const int dirFd = ::dirfd(dir);
+    while (const dirent* entry = ::readdir(dir)) {
+        if (!isTemporarySaveName(entry->d_name))
+            continue;
+        FileDescriptor fd(::openat(dirFd, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+        struct stat info {};
+        if (fd.get() < 0 || ::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode))
+            continue;
+        // Held: a save of another running copy is writing it.
+        if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0)
+            continue;
+        if (::unlinkat(dirFd, entry->d_name, 0) == 0)
+            ++removed;
+    }
+    ::closedir(dir);
+    return removed;
 }
 
 void appendToFile(const std::filesystem::path& file, std::string_view bytes)

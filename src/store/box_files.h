@@ -68,6 +68,16 @@ std::string readFile(const std::filesystem::path& file);
 // was, no temporary file is left behind, and FileError is thrown.
 void writeFileAtomically(const std::filesystem::path& file, std::string_view bytes);
 
+// Whether name is that of a save's temporary file: the hidden name writeFileAtomically
+// gives the new content beside its target until it replaces the target.
+bool isTemporarySaveName(std::string_view name);
+
+// Removes the temporary files that saves killed before their end left in folder, and
+// returns how many. A save holds a lock on its temporary file while it runs, so one
+// that another running copy of the program is writing stays. Nothing is reported: a
+// file that cannot be removed is tried again at the next opening.
+int removeStaleTemporaryFiles(const std::filesystem::path& folder);
+
 // Adds bytes at the end of file, creating it if missing. A failed append cuts the file
 // back to its old length.
 void appendToFile(const std::filesystem::path& file, std::string_view bytes);

@@ -315,3 +315,68 @@ TEST(WriteFileAtomically, RealFullFileSystemKeepsTheOldContent)
 
 } // namespace
 } // namespace zadariv
+
+namespace zadariv {
+namespace {
+
+TEST(StaleTemporaryFiles, OnlyUnlockedFilesOfTheSavesOwnFormGo)
+{
+    TempDir dir;
+    struct Case {
+        const char* name;
+        bool isTemporary;
+    };
+    const Case cases[] = {
+        {".A001.txt.0123456789ab~", true},
+        {".control.ini.ffffffff0000~", true},
+        {".zadariv.ini.00000000abcd~", true},
+        {".箱.txt.0123456789ab~", true},
+        {".A001.txt.0123456789AB~", false},  // upper-case digits: not written by a save
+        {".A001.txt.0123456789a~", false},   // eleven digits
+        {".A001.txt0123456789ab~", false},   // no dot before the digits
+        {"A001.txt.0123456789ab~", false},   // not hidden
+        {".A001.txt.0123456789ab", false},   // no tilde
+        {"..0123456789ab~", false},          // no target name
+        {"A001.txt", false},
+        {".hidden~", false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(isTemporarySaveName(c.name), c.isTemporary) << c.name;
+        writeBytes(dir / c.name, "part of a save");
+    }
+    // A folder or a link in the form is no file of ours.
+    std::filesystem::create_directory(dir / ".B001.txt.0123456789ab~");
+    std::filesystem::create_symlink("A001.txt", dir / ".C001.txt.0123456789ab~");
+
+    EXPECT_EQ(removeStaleTemporaryFiles(dir.path()), 4);
+    for (const Case& c : cases)
+        EXPECT_EQ(std::filesystem::exists(dir / c.name), !c.isTemporary) << c.name;
+    EXPECT_TRUE(std::filesystem::is_directory(dir / ".B001.txt.0123456789ab~"));
+    EXPECT_TRUE(std::filesystem::is_symlink(dir / ".C001.txt.0123456789ab~"));
+    EXPECT_EQ(removeStaleTemporaryFiles(dir / "missing"), 0);
+}
+
+TEST(StaleTemporaryFiles, ASaveStillRunningKeepsItsTemporaryFile)
+{
+    TempDir dir;
+    const auto box = dir / "A001.txt";
+    writeBytes(box, "old\r\n");
+    // Another copy of the program opens the folder while this save is writing.
+    int removedMeanwhile = -1;
+    std::vector<std::string> namesMeanwhile;
+    SaveSystemCalls calls = SaveSystemCalls::real();
+    calls.write = [&](int fd, const void* data, std::size_t size) {
+        removedMeanwhile = removeStaleTemporaryFiles(dir.path());
+        namesMeanwhile = namesIn(dir.path());
+        return ::write(fd, data, size);
+    };
+    writeFileAtomically(box, "new\r\n", calls);
+    EXPECT_EQ(removedMeanwhile, 0);
+    ASSERT_EQ(namesMeanwhile.size(), 2u);
+    EXPECT_TRUE(isTemporarySaveName(namesMeanwhile[0])) << namesMeanwhile[0];
+    EXPECT_EQ(readBytes(box), "new\r\n");
+    EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"A001.txt"});
+}
+
+} // namespace
+} // namespace zadariv
