@@ -297,6 +297,11 @@ void TForm1::openDocumentBox()
     applySettings();
 
     session_->setFolder(settings_.memoPath);
+    // Saves killed before their end (a crash, a power cut) leave hidden temporary files.
+    if (!session_->referenceMode()) {
+        removeStaleTemporaryFiles(session_->folder());
+        removeStaleTemporaryFiles(dataRoot);
+    }
     // A document box opened before leaves nothing behind.
     grid_->model().clearRecords();
     grid_->model().setRowCount(1);

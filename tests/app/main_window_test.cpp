@@ -197,6 +197,30 @@ TEST_F(MainWindowTest, ReferenceModeWritesNothingAtClose)
     EXPECT_TRUE(IniFile(root() / "zadariv.ini").hasSection("TForm1")); // the placement is still kept
 }
 
+TEST_F(MainWindowTest, OpeningRemovesTheTemporaryFilesOfKilledSavesOutsideReferenceMode)
+{
+    std::filesystem::create_directories(memo());
+    const std::filesystem::path left[] = {memo() / ".A001.txt.0123456789ab~", memo() / ".control.ini.00000000ffff~",
+                                          root() / ".zadariv.ini.abcdef012345~"};
+    for (const auto& file : left)
+        writeBytes(file, "half a save");
+    writeBytes(memo() / ".notes~", "the user's own");
+
+    auto viewer = startWindow(true);
+    ASSERT_TRUE(viewer);
+    viewer->close();
+    for (const auto& file : left)
+        EXPECT_TRUE(fileExists(file)) << file << ": a viewing copy writes nothing";
+    viewer.reset();
+    entry.reset();
+
+    auto window = startWindow();
+    ASSERT_TRUE(window);
+    for (const auto& file : left)
+        EXPECT_FALSE(fileExists(file)) << file;
+    EXPECT_EQ(readBytes(memo() / ".notes~"), "the user's own");
+}
+
 TEST_F(MainWindowTest, ReadOnlySettingsFileMeansReferenceModeWithTheUsualTitle)
 {
     std::filesystem::create_directories(memo());
