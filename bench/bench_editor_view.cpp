@@ -1,21 +1,24 @@
 // The editor widget's frame budget: painting a full view of 200 x 60 cells of mixed
 // Japanese and Latin text with marks and keywords, scrolling one row, and typing one
-// character into a 1 MB paragraph from the key event to the painted row.
+// character into a 1 MB paragraph (generated or real prose) from the key event to the
+// painted frame.
 //
 // With --screenshot=<file.png> it renders the widget with marks, ruler, keywords and a
 // selection into that file instead of running the benchmarks.
 
+#include "bench_texts.h"
 #include "editor/view/af_edit.h"
-#include "store/cp932_codec.h"
 
 #include <QApplication>
 #include <QImage>
 #include <QKeyEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPixmap>
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -23,8 +26,7 @@
 namespace {
 
 using namespace zadariv;
-
-std::string sjis(const QString& text) { return cp932::encode(text).bytes; }
+using namespace zadariv::bench;
 
 // Paragraphs of Japanese prose with Latin words, a keyword, tabs, full-width spaces
 // and dependence characters: every kind of run the painter makes.
@@ -102,35 +104,74 @@ void BM_ScrollOneRow(benchmark::State& state)
 }
 BENCHMARK(BM_ScrollOneRow)->Unit(benchmark::kMillisecond);
 
+// Counts what the widget really paints, so a typing figure cannot pass for a frame
+// that was never drawn.
+class PaintCounter : public QObject {
+public:
+    int paints = 0;
+    qint64 paintedPixels = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            ++paints;
+            for (const QRect& rect : static_cast<QPaintEvent*>(event)->region())
+                paintedPixels += static_cast<qint64>(rect.width()) * rect.height();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+// A key typed into a 1 MB paragraph, from the key event to the finished paint of every
+// row it changed: the event goes to the widget as the window system delivers it, and
+// the paint is the one the event loop then runs into the window's backing store. The
+// editor is a top-level window of 120 × 32 cells, about what the main window gives it
+// on a 1600 × 1000 desktop.
 void typeIntoParagraph(benchmark::State& state, double where)
 {
-    auto edit = makeEditor(100, 40);
+    const TextKind kind = kindArg(state, 0);
+    auto edit = std::make_unique<TAFEdit>();
+    edit->applyMainWindowSettings();
+    edit->setDefWrapPos(76);
+    const CellMetrics& m = edit->metrics();
+    edit->resize(m.textLeft + 120 * m.cellWidth + 40, m.textTop + 32 * m.rowHeight + 4);
+    edit->show();
+    QApplication::processEvents();
     // One paragraph of about 1 MB, cut into display lines by a first edit.
-    std::string paragraph;
-    const std::string piece = sjis(QStringLiteral("日本語の文章と Latin words が混ざった段落。"));
-    while (paragraph.size() < 1000000)
-        paragraph += piece;
-    edit->setText(paragraph);
+    edit->setText(paragraphOf(kind, kMegabyte));
     edit->model().InsertText("x");
     const int row = static_cast<int>(where * (edit->LineCount() - 1));
     edit->model().setCaret({4, row});
-    QImage image(edit->viewport()->size(), QImage::Format_RGB32);
+    edit->scrollToRow(std::max(0, row - 10));
+    QApplication::processEvents();
+    PaintCounter counter;
+    edit->viewport()->installEventFilter(&counter);
     for (auto _ : state) {
         QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
         QApplication::sendEvent(edit.get(), &press);
-        const CellMetrics& m = edit->metrics();
-        const QRect rowRect(0, m.rowY(edit->caret().row, edit->topRow()), m.clientWidth, m.rowHeight);
-        QPainter painter(&image);
-        edit->paintView(painter, rowRect);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+        QApplication::sendEvent(edit.get(), &release);
+        QApplication::processEvents();
     }
+    edit->viewport()->removeEventFilter(&counter);
+    if (counter.paints < state.iterations()) {
+        state.SkipWithError("a key went without a paint");
+        return;
+    }
+    const QSize view = edit->viewport()->size();
     state.counters["lines"] = edit->LineCount();
+    state.counters["view_px"] = view.width() * 10000 + view.height();
+    state.counters["painted_share"] = static_cast<double>(counter.paintedPixels)
+        / (static_cast<double>(state.iterations()) * view.width() * view.height());
+    state.SetLabel(kindName(kind));
 }
 
 void BM_TypeAtParagraphStart(benchmark::State& state) { typeIntoParagraph(state, 0.0); }
-BENCHMARK(BM_TypeAtParagraphStart)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TypeAtParagraphStart)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_TypeAtParagraphEnd(benchmark::State& state) { typeIntoParagraph(state, 1.0); }
-BENCHMARK(BM_TypeAtParagraphEnd)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TypeAtParagraphEnd)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The same insertion into the model alone, without the widget: what the re-cut of the
 // paragraph's following lines costs by itself.

@@ -1,6 +1,7 @@
-// Opening a full document box in the main window against the least any program must do
-// for it (list the folder, stat every file, read each first line), and leaving one box
-// for the next: save 4 KB, load 4 KB, refresh both cells.
+// Opening a full document box in the main window, painted, against the least any
+// program must do for it (list the folder, stat every file, read each first line);
+// leaving an edited box of that document box for the next one, painted; and painting
+// the grid with short and very long captions.
 
 #include "app/main_window.h"
 #include "app/program_entry.h"
@@ -10,6 +11,7 @@
 #include "store/box_name.h"
 
 #include <QApplication>
+#include <QImage>
 
 #include <benchmark/benchmark.h>
 
@@ -18,8 +20,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
+#include <vector>
 #include <fstream>
 #include <string>
 
@@ -65,74 +71,173 @@ const FullDataRoot& fullDataRoot()
     return root;
 }
 
+template <class Fn>
+double seconds(Fn fn)
+{
+    const auto start = std::chrono::steady_clock::now();
+    fn();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const std::size_t middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
 // The shortest program that learns what the grid shows: one directory scan, one stat
 // and one read of the first line per file.
+void listStatReadFirstLines(const std::string& folder)
+{
+    std::size_t captionBytes = 0;
+    DIR* dir = ::opendir(folder.c_str());
+    while (const dirent* entry = ::readdir(dir)) {
+        if (entry->d_name[0] == '.')
+            continue;
+        struct stat info {};
+        if (::fstatat(::dirfd(dir), entry->d_name, &info, 0) != 0 || !S_ISREG(info.st_mode))
+            continue;
+        const int fd = ::openat(::dirfd(dir), entry->d_name, O_RDONLY);
+        char line[256];
+        const ssize_t got = ::read(fd, line, sizeof line);
+        ::close(fd);
+        for (ssize_t i = 0; i < got && line[i] != '\r' && line[i] != '\n'; ++i)
+            ++captionBytes;
+    }
+    ::closedir(dir);
+    benchmark::DoNotOptimize(captionBytes);
+}
+
 void BM_Baseline_ListStatReadFirstLines(benchmark::State& state)
 {
     const std::string folder = fullDataRoot().memo().string();
-    for (auto _ : state) {
-        std::size_t captionBytes = 0;
-        DIR* dir = ::opendir(folder.c_str());
-        while (const dirent* entry = ::readdir(dir)) {
-            if (entry->d_name[0] == '.')
-                continue;
-            struct stat info {};
-            if (::fstatat(::dirfd(dir), entry->d_name, &info, 0) != 0 || !S_ISREG(info.st_mode))
-                continue;
-            const int fd = ::openat(::dirfd(dir), entry->d_name, O_RDONLY);
-            char line[256];
-            const ssize_t got = ::read(fd, line, sizeof line);
-            ::close(fd);
-            for (ssize_t i = 0; i < got && line[i] != '\r' && line[i] != '\n'; ++i)
-                ++captionBytes;
-        }
-        ::closedir(dir);
-        benchmark::DoNotOptimize(captionBytes);
-    }
+    for (auto _ : state)
+        listStatReadFirstLines(folder);
 }
 BENCHMARK(BM_Baseline_ListStatReadFirstLines)->Unit(benchmark::kMillisecond);
 
+// A data root whose memo/ holds nothing but its control.ini.
+class EmptyDataRoot {
+public:
+    EmptyDataRoot()
+    {
+        char pattern[] = "/tmp/zadariv-empty-bench-XXXXXX";
+        root_ = ::mkdtemp(pattern);
+        std::filesystem::create_directories(root_ / "memo");
+        std::ofstream(root_ / "memo" / "control.ini", std::ios::binary) << "[FILE]\r\ncurrent=A001.txt\r\n";
+    }
+    ~EmptyDataRoot() { std::filesystem::remove_all(root_); }
+    const std::filesystem::path& root() const { return root_; }
+
+private:
+    std::filesystem::path root_;
+};
+
+// Opening a document box in a shown main window until its grid is painted.
+class OpeningWindow {
+public:
+    explicit OpeningWindow(const std::filesystem::path& root)
+        : entry_({root.string()}, "/nonexistent/zadariv", desktop_)
+    {
+        if (!entry_.prepare())
+            return;
+        window_ = std::make_unique<TForm1>(entry_.start(), desktop_);
+        window_->resize(1600, 1000);
+        window_->show();
+        QApplication::processEvents();
+    }
+    bool ready() const { return window_ != nullptr; }
+    TForm1& window() { return *window_; }
+    double openAndPaint()
+    {
+        return seconds([&] {
+            window_->openDocumentBox();
+            QApplication::processEvents();
+        });
+    }
+
+private:
+    QtDesktopServices desktop_;
+    ProgramEntry entry_;
+    std::unique_ptr<TForm1> window_;
+};
+
+// vs_baseline: the open of the full document box less the open of an empty one, over
+// the baseline program's pass over the same folder, all medians of this run.
 void BM_OpenFullDocumentBox(benchmark::State& state)
 {
-    QtDesktopServices desktop;
-    ProgramEntry entry({fullDataRoot().root().string()}, "/nonexistent/zadariv", desktop);
-    if (!entry.prepare()) {
+    OpeningWindow full(fullDataRoot().root());
+    EmptyDataRoot emptyRoot;
+    OpeningWindow empty(emptyRoot.root());
+    if (!full.ready() || !empty.ready()) {
         state.SkipWithError("cannot prepare the data root");
         return;
     }
-    TForm1 window(entry.start(), desktop);
-    for (auto _ : state)
-        window.openDocumentBox();
+    std::vector<double> opens;
+    for (auto _ : state) {
+        const double took = full.openAndPaint();
+        state.SetIterationTime(took);
+        opens.push_back(took);
+    }
+    std::vector<double> emptyOpens;
+    std::vector<double> baselines;
+    const std::string folder = fullDataRoot().memo().string();
+    for (std::size_t i = 0; i < std::max<std::size_t>(opens.size(), 3); ++i) {
+        emptyOpens.push_back(empty.openAndPaint());
+        baselines.push_back(seconds([&] { listStatReadFirstLines(folder); }));
+    }
+    state.counters["empty_open_ms"] = median(emptyOpens) * 1000;
+    state.counters["baseline_ms"] = median(baselines) * 1000;
+    state.counters["vs_baseline"] = (median(opens) - median(emptyOpens)) / median(baselines);
 }
-BENCHMARK(BM_OpenFullDocumentBox)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenFullDocumentBox)->Unit(benchmark::kMillisecond)->UseManualTime();
 
+// Leaving an edited box of the full document box for the next one: the save, the load,
+// both cells refreshed and the window painted.
 void BM_LeaveBoxAndLoadNext(benchmark::State& state)
 {
-    char pattern[] = "/tmp/zadariv-select-bench-XXXXXX";
-    const std::filesystem::path root = ::mkdtemp(pattern);
-    std::filesystem::create_directories(root / "memo");
-    const std::string body = boxBody(4096);
-    std::ofstream(root / "memo" / "A001.txt", std::ios::binary) << body;
-    std::ofstream(root / "memo" / "B001.txt", std::ios::binary) << body;
-    {
-        QtDesktopServices desktop;
-        ProgramEntry entry({root.string()}, "/nonexistent/zadariv", desktop);
-        if (!entry.prepare()) {
-            state.SkipWithError("cannot prepare the data root");
-            return;
-        }
-        TForm1 window(entry.start(), desktop);
-        window.openDocumentBox();
-        int column = 1;
-        for (auto _ : state) {
-            window.editor().InsertText("x"); // an edit, so that leaving saves
-            column = column == 1 ? 2 : 1;
-            window.grid().setCol(column);
-        }
+    OpeningWindow opening(fullDataRoot().root());
+    if (!opening.ready()) {
+        state.SkipWithError("cannot prepare the data root");
+        return;
     }
-    std::filesystem::remove_all(root);
+    TForm1& window = opening.window();
+    window.openDocumentBox();
+    QApplication::processEvents();
+    int column = 1;
+    for (auto _ : state) {
+        window.editor().InsertText("x"); // an edit, so that leaving saves
+        column = column == 1 ? 2 : 1;
+        window.grid().setCol(column);
+        QApplication::processEvents();
+    }
+    if (window.grid().col() != column)
+        state.SkipWithError("the grid did not move");
 }
 BENCHMARK(BM_LeaveBoxAndLoadNext)->Unit(benchmark::kMicrosecond);
+
+// One full paint of a grid of boxes with 40-byte captions, one of which has a caption
+// of 40 bytes, 100 KB or 10 MB: only what fits a cell may cost anything.
+void BM_PaintGridCaptions(benchmark::State& state)
+{
+    const auto captionBytes = static_cast<std::size_t>(state.range(0));
+    TStrColGrid grid(BoxAddress::columnCount + 1, BoxAddress::rowCount + 1);
+    grid.resize(1600, 600);
+    std::string caption;
+    const std::string piece = "\x93\xFA\x8B\x4C caption ";
+    while (caption.size() < captionBytes)
+        caption += piece;
+    caption.resize(captionBytes);
+    for (int column = 1; column <= BoxAddress::columnCount; ++column)
+        for (int row = 1; row <= 40; ++row)
+            grid.model().setText(column, row, caption.substr(0, 40));
+    grid.model().setText(2, 2, caption);
+    QImage image(grid.size(), QImage::Format_RGB32);
+    for (auto _ : state)
+        grid.render(&image);
+}
+BENCHMARK(BM_PaintGridCaptions)->Arg(40)->Arg(100 * 1024)->Arg(10 * 1024 * 1024)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
