@@ -1,8 +1,5 @@
 #include "store/box_head.h"
 
-#include <cstring>
-#include <memory>
-
 #include "store/cp932.h"
 #include "store/file_error.h"
 
@@ -20,43 +17,72 @@ bool isLineEnd(char c)
     return c == '\r' || c == '\n';
 }
 
-// The head of text if the text seen so far decides it. Without atEnd, a last line
-// that has no line end yet may still grow, so it decides nothing.
-std::optional<BoxHead> scanHead(std::string_view text, bool atEnd)
+// The caption bytes up to the limit, ending after a whole character.
+std::string cappedCaption(std::string_view text)
 {
-    BoxHead head;
-    bool markLineSeen = false;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = start;
-        while (end < text.size() && !isLineEnd(text[end]))
-            ++end;
-        if (end == text.size() && !atEnd)
-            return std::nullopt;
-        const std::string_view line = text.substr(start, end - start);
-        start = end + 1;
-        if (line.empty())
-            continue;
+    std::size_t end = 0;
+    while (end < text.size()) {
+        const std::size_t length = cp932::characterLength(text, end);
+        if (end + length > kCaptionLimit)
+            break;
+        end += length;
+    }
+    return std::string(text.substr(0, end));
+}
 
+// The start of a line decides the head once it holds a mark ("!" and a double-byte
+// character), the longest caption and one more character to show where that ends.
+constexpr std::size_t kDecidingLength = 1 + 2 + kCaptionLimit + 2;
+
+// Takes the text line by line until a line gives the caption.
+class HeadScanner {
+public:
+    // A whole line, without its line end. True when it decides the head.
+    bool takeLine(std::string_view line)
+    {
+        if (line.empty())
+            return false;
         const bool startsWithBang = line.front() == '!';
         const std::size_t secondLength = cp932::characterLength(line, 1);
-        if (!markLineSeen) {
-            markLineSeen = true;
+        if (!markLineSeen_) {
+            markLineSeen_ = true;
             if (startsWithBang && secondLength == 1)
-                head.mark = line[1];
+                head_.mark = line[1];
         }
         if (startsWithBang && secondLength > 0) {
             if (1 + secondLength == line.size())
-                continue; // a mark alone counts as an empty line
-            head.caption.assign(line.substr(1 + secondLength));
+                return false; // a mark alone counts as an empty line
+            head_.caption = cappedCaption(line.substr(1 + secondLength));
         } else {
-            head.caption.assign(line);
+            head_.caption = cappedCaption(line);
         }
-        return head;
+        return true;
     }
-    if (!atEnd)
-        return std::nullopt;
-    return head;
+
+    // The start of a line whose end has not been read yet. True when it is long
+    // enough to decide the head without the rest.
+    bool takeLineStart(std::string_view start) { return start.size() >= kDecidingLength && takeLine(start); }
+
+    const BoxHead& head() const { return head_; }
+
+private:
+    BoxHead head_;
+    bool markLineSeen_ = false;
+};
+
+// Feeds the whole lines of text to the scanner and returns where the unfinished last
+// line starts; nothing when a line decided the head.
+std::optional<std::size_t> takeWholeLines(HeadScanner& scanner, std::string_view text)
+{
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (!isLineEnd(text[i]))
+            continue;
+        if (scanner.takeLine(text.substr(start, i - start)))
+            return std::nullopt;
+        start = i + 1;
+    }
+    return start;
 }
 
 class FileDescriptor {
@@ -79,7 +105,10 @@ private:
 
 BoxHead boxHeadOf(std::string_view text)
 {
-    return *scanHead(text, true);
+    HeadScanner scanner;
+    if (const auto rest = takeWholeLines(scanner, text))
+        scanner.takeLine(text.substr(*rest));
+    return scanner.head();
 }
 
 BoxHead readBoxHead(const std::filesystem::path& file)
@@ -94,32 +123,29 @@ BoxHead readBoxHead(const std::filesystem::path& file)
 
 std::optional<BoxHead> readBoxHead(int fd)
 {
-    // Most captions sit in the first few hundred bytes, so a buffer on the stack answers
-    // for almost every box of a folder; a long first paragraph makes the buffer grow
-    // geometrically, so rescanning stays linear overall.
-    char small[2048];
-    std::unique_ptr<char[]> large;
-    char* data = small;
-    std::size_t capacity = sizeof small;
-    std::size_t used = 0;
+    // Whole lines are dropped once taken, so the buffer holds at most the unfinished
+    // line's deciding start and one read.
+    HeadScanner scanner;
+    char chunk[4096];
+    std::string pending;
     for (;;) {
-        if (used == capacity) {
-            const std::size_t grown = capacity * 2;
-            auto next = std::make_unique_for_overwrite<char[]>(grown);
-            std::memcpy(next.get(), data, used);
-            large = std::move(next);
-            data = large.get();
-            capacity = grown;
-        }
-        const ssize_t got = ::read(fd, data + used, capacity - used);
+        const ssize_t got = ::read(fd, chunk, sizeof chunk);
         if (got < 0) {
             if (errno == EINTR)
                 continue;
             return std::nullopt;
         }
-        used += static_cast<std::size_t>(got);
-        if (auto head = scanHead(std::string_view(data, used), got == 0))
-            return head;
+        if (got == 0) {
+            scanner.takeLine(pending);
+            return scanner.head();
+        }
+        pending.append(chunk, static_cast<std::size_t>(got));
+        const auto rest = takeWholeLines(scanner, pending);
+        if (!rest)
+            return scanner.head();
+        pending.erase(0, *rest);
+        if (scanner.takeLineStart(pending))
+            return scanner.head();
     }
 }
 

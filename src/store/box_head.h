@@ -7,6 +7,10 @@
 // Characters are code page 932 characters: "!" followed by a double-byte character
 // drops the whole character, never half of it, so a caption never starts with a stray
 // trail byte. Lines may end with CR LF, LF or CR.
+//
+// A caption is what a grid cell can show, so it is cut to kCaptionLimit bytes (after
+// its last whole character: never half a double-byte one); a first paragraph of many
+// megabytes costs no more than a short one.
 
 #include <filesystem>
 #include <optional>
@@ -14,6 +18,9 @@
 #include <string_view>
 
 namespace zadariv {
+
+// More than the widest cell shows in the smallest font.
+constexpr std::size_t kCaptionLimit = 512;
 
 struct BoxHead {
     std::string caption;     // code page 932 bytes, empty when every line is empty or a mark
@@ -25,9 +32,10 @@ struct BoxHead {
 // The head of a whole box text held in memory.
 BoxHead boxHeadOf(std::string_view text);
 
-// The head of a box file, reading only as far as the caption line reaches (the grid
-// reads every box of a folder when it opens). Throws FileError when the file cannot
-// be opened or read.
+// The head of a box file, reading only as far as the caption's first kCaptionLimit
+// bytes reach (the grid reads every box of a folder when it opens), in memory of that
+// order however many empty lines come first. Throws FileError when the file cannot be
+// opened or read.
 BoxHead readBoxHead(const std::filesystem::path& file);
 // The same from a file already open for reading; nothing when reading fails (errno
 // tells why).

@@ -4,11 +4,22 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace zadariv {
 namespace {
 
 using testing::TempDir;
 using testing::writeBytes;
+
+std::string repeated(const std::string& piece, int times)
+{
+    std::string text;
+    for (int i = 0; i < times; ++i)
+        text += piece;
+    return text;
+}
 
 struct HeadCase {
     const char* what;
@@ -45,6 +56,16 @@ const HeadCase headCases[] = {
     {"half-width kana mark", "!\xB1Kana\r\n", "Kana", '\xB1'},
     {"binary bytes kept", std::string("\0\x01\xFF", 3) + "\r\n", std::string("\0\x01\xFF", 3), std::nullopt},
     {"NUL as mark", std::string("!\0X", 3), "X", '\0'},
+    // A caption is cut to what a cell can show, after its last whole character.
+    {"caption at the limit", std::string(512, 'z') + "\r\n", std::string(512, 'z'), std::nullopt},
+    {"caption one past the limit", std::string(513, 'z') + "\r\n", std::string(512, 'z'), std::nullopt},
+    {"long caption without line end", std::string(600, 'z'), std::string(512, 'z'), std::nullopt},
+    {"double-byte ends on the limit", repeated("\x82\xA0", 300), repeated("\x82\xA0", 256), std::nullopt},
+    {"double-byte across the limit", "x" + repeated("\x82\xA0", 300), "x" + repeated("\x82\xA0", 255),
+     std::nullopt},
+    {"mark does not count", "!R" + std::string(600, 'y') + "\r\n", std::string(512, 'y'), 'R'},
+    {"double-byte mark does not count", "!\x82\xA0" + std::string(600, 'y'), std::string(512, 'y'), std::nullopt},
+    {"long caption after a mark line", "!G\r\n" + std::string(5000, 'w') + "\r\n", std::string(512, 'w'), 'G'},
 };
 
 TEST(BoxHead, CaptionAndMarkOfText)
@@ -77,10 +98,32 @@ TEST(BoxHead, LongLinesAcrossReadChunks)
     }
     const std::string longLine(200000, 'x');
     writeBytes(dir / "A001.txt", "\r\n" + longLine + "\r\nsecond\r\n");
-    EXPECT_EQ(readBoxHead(dir / "A001.txt").caption, longLine);
+    EXPECT_EQ(readBoxHead(dir / "A001.txt").caption, longLine.substr(0, kCaptionLimit));
     // A CR at the end of one read and its LF at the start of the next.
-    writeBytes(dir / "A001.txt", std::string(4095, 'y') + "\r\nrest");
-    EXPECT_EQ(readBoxHead(dir / "A001.txt").caption, std::string(4095, 'y'));
+    writeBytes(dir / "A001.txt", std::string(4095, '\n') + "\r\nrest");
+    EXPECT_EQ(readBoxHead(dir / "A001.txt").caption, "rest");
+    // A caption shorter than the limit that ends exactly where a read ends.
+    writeBytes(dir / "A001.txt", std::string(4096 - 300, '\n') + std::string(300, 'v') + "\r\nrest");
+    EXPECT_EQ(readBoxHead(dir / "A001.txt").caption, std::string(300, 'v'));
+}
+
+// A box whose first line is megabytes long (or a file without line ends) was read to
+// its first line end when a document box opened, blocking the opening for minutes.
+TEST(BoxHead, AHugeFirstLineIsNotReadWhole)
+{
+    TempDir dir;
+    const std::string huge(8 * 1024 * 1024, 'h');
+    for (const std::string& text : {huge, "!R\r\n" + huge + "\r\nsecond\r\n", "\r\n\r\n" + huge}) {
+        writeBytes(dir / "A001.txt", text);
+        const int fd = ::open((dir / "A001.txt").c_str(), O_RDONLY);
+        ASSERT_GE(fd, 0);
+        const auto head = readBoxHead(fd);
+        const off_t readUpTo = ::lseek(fd, 0, SEEK_CUR);
+        ::close(fd);
+        ASSERT_TRUE(head);
+        EXPECT_EQ(head->caption, std::string(kCaptionLimit, 'h'));
+        EXPECT_LE(readUpTo, 16 * 1024) << "bytes read for a caption of " << kCaptionLimit;
+    }
 }
 
 TEST(BoxHead, UnreadableFileThrows)
