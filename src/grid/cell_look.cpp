@@ -1,5 +1,7 @@
 #include "grid/cell_look.h"
 
+#include "store/cp932.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -34,6 +36,15 @@ CellLook cellLook(const CellModel& model, int column, int row, CellDrawState sta
         look.background = state.fixed ? model.fixedColour() : model.gridColour();
     }
     return look;
+}
+
+std::string_view shownCellText(std::string_view text, int cellWidth)
+{
+    const std::size_t characters = cellWidth > 0 ? static_cast<std::size_t>(cellWidth) : 0;
+    std::size_t end = 0;
+    for (std::size_t count = 0; count < characters && end < text.size(); ++count)
+        end += cp932::characterLength(text, end);
+    return text.substr(0, end);
 }
 
 int textLeft(CellAlignment alignment, int left, int right, int textWidth)

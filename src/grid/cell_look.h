@@ -4,6 +4,8 @@
 
 #include "grid/cell_model.h"
 
+#include <string_view>
+
 namespace zadariv {
 
 struct CellDrawState {
@@ -32,6 +34,12 @@ CellLook cellLook(const CellModel& model, int column, int row, CellDrawState sta
 // Left edge of the text inside [left, right): two pixels in from the aligned side, or
 // centred (the half rounded toward zero, so a text wider than the cell starts left of it).
 int textLeft(CellAlignment alignment, int left, int right, int textWidth);
+
+// The start of a cell's text that can reach into a cell cellWidth pixels wide: no
+// glyph is narrower than a pixel, so characters past that many never show. Ends after
+// a whole code page 932 character. Painting decodes and measures only this part, so a
+// caption of megabytes costs what a short one does.
+std::string_view shownCellText(std::string_view text, int cellWidth);
 
 // A text colour that stays readable on background, both plain 0x00BBGGRR values (no
 // desktop colours): text

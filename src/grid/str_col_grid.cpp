@@ -348,9 +348,12 @@ void TStrColGrid::paintCell(QPainter& painter, int column, int row, const QRect&
             text = legibleTextColour(text, resolvedValue(look.background, pal));
         painter.setFont(cellFont);
         painter.setPen(resolveColour(text, pal));
-        const QString shown = cp932::decode(bytes);
+        const std::string_view part = shownCellText(bytes, rect.width());
+        const QString shown = cp932::decode(part);
         const QFontMetrics metrics(cellFont);
-        const int x = textLeft(look.alignment, rect.left(), rect.left() + rect.width(), metrics.horizontalAdvance(shown));
+        // A cut text overflows the cell whatever its alignment; its start is what shows.
+        const CellAlignment alignment = part.size() < bytes.size() ? CellAlignment::Left : look.alignment;
+        const int x = textLeft(alignment, rect.left(), rect.left() + rect.width(), metrics.horizontalAdvance(shown));
         const int baseline = rect.top() + 2 + metrics.ascent();
         for (int i = 0; i < std::max(look.weight, 1); ++i)
             painter.drawText(x + i, baseline, shown);

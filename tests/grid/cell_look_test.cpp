@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace zadariv {
 namespace {
 
@@ -91,6 +93,30 @@ TEST(CellLook, TextPosition)
     EXPECT_EQ(textLeft(CellAlignment::Centre, 10, 110, 41), 39);
     // Wider than the cell: the half rounds toward zero.
     EXPECT_EQ(textLeft(CellAlignment::Centre, 10, 110, 103), 9);
+}
+
+// A caption of megabytes was decoded and measured whole on every paint of its cell.
+TEST(CellLook, OnlyTheTextThatCanReachIntoTheCellIsDrawn)
+{
+    struct Case {
+        const char* what;
+        std::string text;
+        int width;
+        std::string shown;
+    };
+    const std::string huge(10 * 1024 * 1024, 'h');
+    const Case cases[] = {
+        {"short text whole", "abc", 60, "abc"},
+        {"one character a pixel", "abcdef", 3, "abc"},
+        {"double-byte counts once", "\x82\xA0\x82\xA2\x82\xA4", 2, "\x82\xA0\x82\xA2"},
+        {"never half a character", "a\x82\xA0" "b", 2, "a\x82\xA0"},
+        {"lone lead byte at the end", "ab\x82", 5, "ab\x82"},
+        {"no width", "abc", 0, ""},
+        {"negative width", "abc", -4, ""},
+        {"huge caption", huge, 4000, huge.substr(0, 4000)},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(shownCellText(c.text, c.width), c.shown) << c.what;
 }
 
 TEST(CellLook, ThemeTextGivesWayOnlyWhereItWouldNotRead)

@@ -285,6 +285,26 @@ TEST_F(GridWidget, ProtectedRedMarkCellDrawsDarkRedOnRed)
     EXPECT_GT(inkOf(shot, cell, QColor(0x80, 0, 0)), 10);
 }
 
+TEST_F(GridWidget, AHugeCaptionLooksLikeItsStart)
+{
+    CellModel& model = grid.model();
+    model.setFocusDraw(false);
+    std::string huge;
+    while (huge.size() < 1024 * 1024)
+        huge += "Wi\x82\xA0 "; // narrow, wide and double-byte glyphs
+    model.setText(2, 2, huge);
+    model.setText(2, 3, huge.substr(0, 40));
+    const QImage shot = image();
+    const QRect cut = grid.cellRect(2, 2);
+    const QRect start = grid.cellRect(2, 3);
+    ASSERT_EQ(cut.size(), start.size());
+    EXPECT_EQ(shot.copy(cut), shot.copy(start));
+    EXPECT_GT(inkOf(shot, cut, Qt::black), 10);
+    // Right-aligned, a text far wider than its cell still shows its start.
+    model.setAlignment(CellAlignment::Right);
+    EXPECT_EQ(image().copy(cut), shot.copy(cut));
+}
+
 TEST_F(GridWidget, FrameAndFontListDrawing)
 {
     CellModel& model = grid.model();
