@@ -46,10 +46,19 @@ std::string mixedText(int paragraphs)
 
 // A window the size of a large monitor: a top-level window would be held to the size of
 // the offscreen screen, a child is not.
+// Made on first use and closed before the application object goes, which a static
+// widget would outlive.
+std::unique_ptr<QWidget>& hostWindow()
+{
+    static std::unique_ptr<QWidget> window;
+    return window;
+}
+
 QWidget& host()
 {
-    static QWidget window;
-    return window;
+    if (!hostWindow())
+        hostWindow() = std::make_unique<QWidget>();
+    return *hostWindow();
 }
 
 std::unique_ptr<TAFEdit> makeEditor(int columns, int rows)
@@ -242,5 +251,6 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    hostWindow().reset();
     return 0;
 }
