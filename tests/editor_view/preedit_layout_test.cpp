@@ -165,7 +165,14 @@ TEST(PreeditLayoutTest, OnlyTheRowsAskedForAreReCutInAVeryLongParagraph)
     model.setCaret({0, 0});
     const PreeditLayout layout(model, characters("あ"), 5);
     EXPECT_LE(layout.replacedRows(), 7);
-    EXPECT_EQ(layout.line(0), sjis("あ") + std::string(8, 'x'));
+    // The rows in view are those of the commit.
+    EditorModel committed;
+    configure(committed, 10, "");
+    committed.InsertText(std::string(400, 'x'));
+    committed.setCaret({0, 0});
+    committed.InsertText(sjis("あ"));
+    for (int row = 0; row < 3; ++row)
+        EXPECT_EQ(layout.line(row), committed.GetLine(row)) << row;
     // The view still holds every row.
     EXPECT_EQ(layout.viewLineCount(model.LineCount()), model.LineCount() + layout.rowCount() - layout.replacedRows());
 }
