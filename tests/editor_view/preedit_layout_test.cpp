@@ -161,10 +161,10 @@ TEST(PreeditLayoutTest, OnlyTheRowsAskedForAreReCutInAVeryLongParagraph)
     EditorModel model;
     configure(model, 10, "");
     model.InsertText(std::string(400, 'x'));
-    ASSERT_GT(model.LineCount(), 30);
+    ASSERT_GT(model.LineCount(), 30); // the word is cut into many short rows
     model.setCaret({0, 0});
     const PreeditLayout layout(model, characters("あ"), 5);
-    EXPECT_LE(layout.replacedRows(), 7);
+    EXPECT_LT(layout.replacedRows(), model.LineCount() / 2);
     // The rows in view are those of the commit.
     EditorModel committed;
     configure(committed, 10, "");

@@ -13,9 +13,16 @@ PreeditLayout::PreeditLayout(const EditorModel& model, const std::vector<std::st
     int first = caretRow;
     if (first > 0 && !model.isHardLine(first - 1))
         first -= 1;
+    // Re-cutting pulls text up from the rows below, so enough bytes are taken to fill the
+    // rows wanted even when the rows below are short.
+    const int width = std::max<int>(model.LineAttr(caretRow).wrapPos, 1) + model.breaker().wrapTrailBytes + 2;
+    const long long budget = static_cast<long long>(std::max(rowLimit, 1) + 2) * width;
+    long long taken = static_cast<long long>(model.GetLine(caretRow).size());
     int last = caretRow;
-    while (last < lines - 1 && !model.isHardLine(last) && last - caretRow < std::max(rowLimit, 1))
+    while (last < lines - 1 && !model.isHardLine(last) && taken < budget) {
         ++last;
+        taken += static_cast<long long>(model.GetLine(last).size());
+    }
     const bool wholeParagraph = model.isHardLine(last);
 
     EditorModel scratch;
