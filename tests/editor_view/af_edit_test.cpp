@@ -308,9 +308,9 @@ TEST_F(AFEditTest, PreeditIsDrawnAtTheCaretWithoutChangingTheText)
         for (int x = area.left(); x <= area.right(); ++x)
             changed += before.pixel(x, y) != during.pixel(x, y);
     EXPECT_GT(changed, 40);
-    // The candidate window goes to the caret.
+    // The candidate window goes to the composition's cursor, after its three characters.
     const QRect caret = edit.inputMethodQuery(Qt::ImCursorRectangle).toRect();
-    EXPECT_EQ(caret.left(), edit.viewport()->mapTo(&edit, QPoint(m.columnX(2, 0), 0)).x());
+    EXPECT_EQ(caret.left(), edit.viewport()->mapTo(&edit, QPoint(m.columnX(8, 0), 0)).x());
 
     QInputMethodEvent done;
     done.setCommitString(QStringLiteral("日本"));

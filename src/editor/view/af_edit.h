@@ -9,10 +9,12 @@
 #include "editor/view/edit_geometry.h"
 #include "editor/view/edit_renderer.h"
 #include "editor/view/input_method_line.h"
+#include "editor/view/preedit_layout.h"
 #include "editor/view/row_layout.h"
 #include "editor/view/view_options.h"
 
 #include <QAbstractScrollArea>
+#include <QInputMethodEvent>
 #include <QTimer>
 
 #include <filesystem>
@@ -155,6 +157,8 @@ public:
     // The caret's rectangle in viewport pixels, shaped by insert or overwrite mode.
     QRect caretRect() const;
     const QString& preeditText() const { return preedit_; }
+    // Where the composition is laid out while there is one.
+    const std::optional<PreeditLayout>& preeditLayout() const { return preeditLayout_; }
     // How a row is drawn, decided without painting.
     RowDraw rowDraw(int row) const;
     // Paints the whole visible control (ruler, gutter, rows) to any painter.
@@ -178,6 +182,8 @@ signals:
     // A short message for the status bar (for instance characters code page 932 cannot
     // hold were replaced).
     void statusText(const QString& text);
+    // The input method was told that these of its queries have new answers.
+    void inputMethodUpdated(Qt::InputMethodQueries queries);
 
 protected:
     bool event(QEvent* event) override;
@@ -233,6 +239,19 @@ private:
     // A position as a UTF-16 index into the caret's line, or that line's edge.
     int inputMethodIndex(const InputMethodLine& line, Position position) const;
     void report(const QString& message);
+    // The composition as the input method sent it: its characters, their styles, its layout.
+    void setPreedit(const QString& text, const QList<QInputMethodEvent::Attribute>& attributes);
+    void layOutPreedit();
+    void scrollPreeditIntoView();
+    // The composition's cursor cell, or the focused segment's first cell.
+    Cell preeditFocusCell() const;
+    void paintPreedit(QPainter& painter);
+    // Before a click or a focus change: the input method commits the composition or it
+    // is dropped; it never stays behind where the caret was.
+    void finishComposition();
+    // Tells the input method about caret and selection changes it has not heard of.
+    void syncInputMethod(bool always);
+    void emitInputMethodUpdate(Qt::InputMethodQueries queries);
     PaintSettings paintSettings() const;
     RowSelection rowSelection(int row) const;
     bool handleKey(QKeyEvent* event);
@@ -275,7 +294,26 @@ private:
     CellMetrics metrics_;
     bool shiftHeld_ = false;
     QString preedit_;
-    int preeditCursor_ = 0;
+    struct ComposedCharacter {
+        QString text;       // one code point
+        int firstUnit = 0;  // its UTF-16 index in the composition
+        QColor background;  // invalid: none of its own
+        QColor foreground;
+        bool thick = false; // a heavy underline marks it
+    };
+    std::vector<ComposedCharacter> composed_;
+    int preeditCursor_ = 0; // in characters
+    bool preeditCursorVisible_ = true;
+    std::optional<PreeditLayout> preeditLayout_;
+    struct InputMethodState {
+        Position caret;
+        Position anchorA;
+        Position anchorB;
+        bool stream = false;
+        bool lines = false;
+        bool operator==(const InputMethodState&) const = default;
+    };
+    std::optional<InputMethodState> told_;
     MouseMode mouseMode_ = MouseMode::None;
     int lastDragRow_ = -1;
     int dragColumn_ = 0;

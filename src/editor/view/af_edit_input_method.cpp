@@ -2,9 +2,12 @@
 
 #include "editor/model/display_form.h"
 #include "editor/view/input_method_line.h"
+#include "store/cp932_codec.h"
 
+#include <QGuiApplication>
 #include <QInputMethod>
 #include <QInputMethodEvent>
+#include <QTextCharFormat>
 
 #include <algorithm>
 
@@ -14,8 +17,9 @@ namespace zadariv {
 
 void TAFEdit::inputMethodEvent(QInputMethodEvent* event)
 {
-    const int row = model_.caret().row;
+    const bool wasComposing = !preedit_.isEmpty();
     const bool replaces = event->replacementLength() > 0 || event->replacementStart() != 0;
+    const bool commits = replaces || !event->commitString().isEmpty();
     if (replaces) {
         if (!model_.ReadOnly())
             replaceAroundCaret(event->replacementStart(), event->replacementLength(), event->commitString());
@@ -24,14 +28,153 @@ void TAFEdit::inputMethodEvent(QInputMethodEvent* event)
         if (!model_.ReadOnly())
             insertTyped(event->commitString());
     }
-    preedit_ = event->preeditString();
-    preeditCursor_ = static_cast<int>(preedit_.size());
-    for (const QInputMethodEvent::Attribute& attribute : event->attributes())
-        if (attribute.type == QInputMethodEvent::Cursor)
-            preeditCursor_ = attribute.start;
-    repaintRows(row, model_.caret().row);
+    setPreedit(event->preeditString(), event->attributes());
+    if (wasComposing && preedit_.isEmpty() && !commits) {
+        // A cancelled composition. Some input method frontends keep its text and commit
+        // it when the focus leaves; a reset once they are done with this event makes
+        // them forget it.
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (preedit_.isEmpty() && hasFocus())
+                    QGuiApplication::inputMethod()->reset();
+            },
+            Qt::QueuedConnection);
+    }
+    if (wasComposing || !preedit_.isEmpty())
+        viewport()->update();
     UpdateCaret();
+    if (!preedit_.isEmpty()) {
+        scrollPreeditIntoView();
+        if (hasFocus())
+            emitInputMethodUpdate(Qt::ImCursorRectangle);
+    }
     event->accept();
+}
+
+void TAFEdit::setPreedit(const QString& text, const QList<QInputMethodEvent::Attribute>& attributes)
+{
+    preedit_ = text;
+    composed_.clear();
+    for (qsizetype i = 0; i < text.size();) {
+        const qsizetype units = text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate() ? 2 : 1;
+        composed_.push_back({text.mid(i, units), static_cast<int>(i), {}, {}, false});
+        i += units;
+    }
+    const auto characterAt = [&](int unit) {
+        int index = 0;
+        while (index < static_cast<int>(composed_.size()) && composed_[static_cast<std::size_t>(index)].firstUnit < unit)
+            ++index;
+        return index;
+    };
+    preeditCursor_ = static_cast<int>(composed_.size());
+    preeditCursorVisible_ = true;
+    for (const QInputMethodEvent::Attribute& attribute : attributes) {
+        if (attribute.type == QInputMethodEvent::Cursor) {
+            preeditCursor_ = characterAt(attribute.start);
+            preeditCursorVisible_ = attribute.length != 0;
+        } else if (attribute.type == QInputMethodEvent::TextFormat) {
+            const QTextCharFormat format = attribute.value.value<QTextFormat>().toCharFormat();
+            if (!format.isValid())
+                continue;
+            for (ComposedCharacter& character : composed_) {
+                if (character.firstUnit < attribute.start || character.firstUnit >= attribute.start + attribute.length)
+                    continue;
+                if (format.background().style() != Qt::NoBrush)
+                    character.background = format.background().color();
+                if (format.foreground().style() != Qt::NoBrush)
+                    character.foreground = format.foreground().color();
+                const QTextCharFormat::UnderlineStyle underline = format.underlineStyle();
+                if (format.fontWeight() > QFont::Normal || underline == QTextCharFormat::WaveUnderline)
+                    character.thick = true;
+            }
+        }
+    }
+    layOutPreedit();
+}
+
+void TAFEdit::layOutPreedit()
+{
+    if (composed_.empty()) {
+        preeditLayout_.reset();
+        return;
+    }
+    std::vector<std::string> bytes;
+    int total = 0;
+    for (const ComposedCharacter& character : composed_) {
+        cp932::Encoded encoded = cp932::encode(character.text);
+        if (!encoded.lossless()) {
+            // The commit will hold "?"; while composing the character is shown as it is,
+            // in the cells its glyph needs.
+            const char32_t code = character.text.toUcs4().value(0);
+            encoded.bytes = code >= 0x1100 ? std::string("\x81\x48") : std::string("?");
+        }
+        total += static_cast<int>(encoded.bytes.size());
+        bytes.push_back(std::move(encoded.bytes));
+    }
+    preeditLayout_.emplace(model_, bytes, metrics_.visibleRows() + total + 2);
+}
+
+Cell TAFEdit::preeditFocusCell() const
+{
+    const auto& placed = preeditLayout_->characters();
+    for (std::size_t i = 0; i < composed_.size() && i < placed.size(); ++i)
+        if (composed_[i].background.isValid() || composed_[i].thick)
+            return placed[i].at;
+    return preeditLayout_->cursorAt(preeditCursor_);
+}
+
+void TAFEdit::scrollPreeditIntoView()
+{
+    if (!preeditLayout_)
+        return;
+    // The cursor and the cell after it, so a full-width character is seen whole.
+    const Cell cell = preeditLayout_->cursorAt(preeditCursor_);
+    const int rows = std::max(1, metrics_.visibleRows());
+    int top = model_.topRow();
+    if (cell.row < top)
+        top = cell.row;
+    else if (cell.row > top + rows - 1)
+        top = cell.row - rows + 1;
+    setTopRowInternal(top);
+    const int columns = std::max(1, metrics_.visibleColumns());
+    int left = model_.leftColumn();
+    if (cell.column < left)
+        left = cell.column;
+    else if (cell.column + 2 > left + columns)
+        left = cell.column + 2 - columns;
+    setLeftColumnInternal(left);
+}
+
+void TAFEdit::finishComposition()
+{
+    if (preedit_.isEmpty())
+        return;
+    QGuiApplication::inputMethod()->commit();
+    if (!preedit_.isEmpty()) {
+        // The input method kept its composition to itself: it is dropped, never typed.
+        setPreedit(QString(), {});
+        QGuiApplication::inputMethod()->reset();
+        viewport()->update();
+    }
+}
+
+void TAFEdit::emitInputMethodUpdate(Qt::InputMethodQueries queries)
+{
+    QGuiApplication::inputMethod()->update(queries);
+    emit inputMethodUpdated(queries);
+}
+
+void TAFEdit::syncInputMethod(bool always)
+{
+    if (!hasFocus())
+        return;
+    const TSelArea& sel = model_.selection();
+    const InputMethodState now{model_.caret(), sel.anchorA(), sel.anchorB(), sel.HasStream(), sel.HasLines()};
+    if (!always && told_ == now)
+        return;
+    told_ = now;
+    emitInputMethodUpdate(Qt::ImQueryInput | Qt::ImFont);
 }
 
 std::optional<InputMethodLine> TAFEdit::caretLineForInputMethod() const
@@ -118,6 +261,12 @@ QVariant TAFEdit::inputMethodQuery(Qt::InputMethodQuery query) const
         return !model_.ReadOnly();
     case Qt::ImCursorRectangle: {
         QRect rect = caretRect();
+        if (preeditLayout_) {
+            // The candidate window follows the segment being converted.
+            const Cell cell = preeditFocusCell();
+            rect = QRect(metrics_.columnX(cell.column, model_.leftColumn()), metrics_.rowY(cell.row, model_.topRow()),
+                         1, metrics_.fontHeight);
+        }
         rect.setWidth(std::max(rect.width(), 1));
         return QRect(viewport()->mapTo(this, rect.topLeft()), rect.size());
     }

@@ -54,7 +54,10 @@ bool TAFEdit::event(QEvent* event)
             }
         }
     }
-    return QAbstractScrollArea::event(event);
+    const bool result = QAbstractScrollArea::event(event);
+    if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)
+        syncInputMethod(false);
+    return result;
 }
 
 void TAFEdit::keyReleaseEvent(QKeyEvent* event)

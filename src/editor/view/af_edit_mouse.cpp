@@ -75,6 +75,8 @@ void TAFEdit::mousePressEvent(QMouseEvent* event)
         return;
     }
     setFocus(Qt::MouseFocusReason);
+    // The composition is committed where it stands before the caret moves to the click.
+    finishComposition();
     const QPoint point = event->position().toPoint();
     lastMouse_ = point;
     buttonDown_ = true;
@@ -98,10 +100,6 @@ void TAFEdit::mousePressEvent(QMouseEvent* event)
         break;
     }
     case Area::Text: {
-        if (!preedit_.isEmpty()) {
-            QGuiApplication::inputMethod()->reset();
-            preedit_.clear();
-        }
         const Position click = model_.SnapToCharacter({cell.column, cell.row}, true);
         if (sel.HasLines()) {
             repaintRows(sel.FirstLine(), sel.LastLine());

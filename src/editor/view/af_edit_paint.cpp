@@ -13,7 +13,16 @@ bool TAFEdit::viewportEvent(QEvent* event)
 {
     if (event->type() == QEvent::Leave && mouseMode_ == MouseMode::None)
         viewport()->setCursor(Qt::ArrowCursor);
-    return QAbstractScrollArea::viewportEvent(event);
+    const bool result = QAbstractScrollArea::viewportEvent(event);
+    switch (event->type()) {
+    case QEvent::MouseButtonPress: case QEvent::MouseButtonRelease: case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+        syncInputMethod(false);
+        break;
+    default:
+        break;
+    }
+    return result;
 }
 
 void TAFEdit::paintEvent(QPaintEvent* event)
@@ -27,7 +36,9 @@ void TAFEdit::paintView(QPainter& painter, const QRegion& region)
     const CellMetrics& m = metrics_;
     const int top = model_.topRow();
     const int left = model_.leftColumn();
-    const int lines = model_.LineCount();
+    // While composing, the caret's paragraph is drawn as it will be after the commit.
+    const PreeditLayout* composing = preeditLayout_ ? &*preeditLayout_ : nullptr;
+    const int lines = composing ? composing->viewLineCount(model_.LineCount()) : model_.LineCount();
     const PaintSettings settings = paintSettings();
     const bool locked = model_.updateLocked();
 
@@ -43,40 +54,49 @@ void TAFEdit::paintView(QPainter& painter, const QRegion& region)
             painter.fillRect(rowRect, renderer_.colour(model_.backgroundColor()));
             continue;
         }
-        LineAttrRecord& attr = model_.LineAttr(row);
-        if (attr.wrapPos == 0)
-            attr = model_.InitLineAttr(true, 0, model_.DefWrapPos());
+        const PreeditLayout::Source source = composing ? composing->sourceOf(row) : PreeditLayout::Source{false, row};
+        const int modelRow = source.index;
 
         RowInput input;
-        input.text = model_.GetLine(row);
-        input.attr = attr;
-        input.colours = model_.existingColAttrs(row);
+        if (source.composed) {
+            input.text = composing->line(source.index);
+            input.attr = composing->attr(source.index);
+            input.colours = composing->colours(source.index);
+        } else {
+            LineAttrRecord& attr = model_.LineAttr(modelRow);
+            if (attr.wrapPos == 0)
+                attr = model_.InitLineAttr(true, 0, model_.DefWrapPos());
+            input.text = model_.GetLine(modelRow);
+            input.attr = attr;
+            input.colours = model_.existingColAttrs(modelRow);
+        }
         input.lastLine = row == lines - 1;
-        input.selection = rowSelection(row);
+        // The selection is left out while composing: the composition takes its place.
+        input.selection = composing ? RowSelection{} : rowSelection(row);
         // Only the columns of this row that need drawing (a sideways scroll exposes a strip).
         const QRect dirty = (region & rowRect).boundingRect();
         const int regionLeft = std::max(dirty.left(), m.textLeft);
         input.firstColumn = (regionLeft - m.textLeft) / m.cellWidth + left;
         input.lastColumn = (dirty.right() + 1 - m.textLeft + m.cellWidth - 1) / m.cellWidth + left;
 
-        if (OnDrawLine) {
+        if (OnDrawLine && !source.composed) {
             // The handler runs on the filled row before any text, and what it sets in
             // the line's record and colour list is drawn in this same paint.
             const QRect textRect = rowRect.adjusted(m.textLeft, 0, 0, 0);
             painter.fillRect(textRect, renderer_.colour(rowFill(input, settings)));
             bool defaultDraw = true;
-            OnDrawLine(painter, row, textRect,
-                       displayString(input.text, indentOf(attr), settings.tabSize, settings.view), defaultDraw);
+            OnDrawLine(painter, modelRow, textRect,
+                       displayString(input.text, indentOf(input.attr), settings.tabSize, settings.view), defaultDraw);
             if (!defaultDraw)
                 continue;
-            if (row >= model_.LineCount())
+            if (modelRow >= model_.LineCount())
                 continue;
-            input.text = model_.GetLine(row);
-            input.attr = model_.LineAttr(row);
-            input.colours = model_.existingColAttrs(row);
+            input.text = model_.GetLine(modelRow);
+            input.attr = model_.LineAttr(modelRow);
+            input.colours = model_.existingColAttrs(modelRow);
         }
         const RowDraw draw = layoutRow(input, settings);
-        LineAttrRecord& drawn = model_.LineAttr(row);
+        const LineAttrRecord drawn = source.composed ? input.attr : model_.LineAttr(modelRow);
         renderer_.paintRow(painter, draw, m, y, left, colSelBrush_, colCr_, drawn.background);
 
         if (region.intersects(QRect(0, y, m.textLeft, m.rowHeight))) {
@@ -94,8 +114,8 @@ void TAFEdit::paintView(QPainter& painter, const QRegion& region)
             renderer_.paintWrapLine(painter, m, y, m.columnX(drawn.wrapPos, left), markColor_);
         if (row == lines - 1)
             renderer_.fillBelowText(painter, m, y + m.rowHeight, model_.backgroundColor());
-        if (!locked)
-            drawn.repaint = 0;
+        if (!locked && !source.composed)
+            model_.LineAttr(modelRow).repaint = 0;
     }
 
     if (region.intersects(QRect(0, 0, m.clientWidth, m.textTop))) {
@@ -122,35 +142,8 @@ void TAFEdit::paintView(QPainter& painter, const QRegion& region)
         renderer_.paintRuler(painter, m, ruler);
     }
 
-    // What the input method is composing, at the caret, underlined.
-    if (!preedit_.isEmpty()) {
-        const QRect caret = caretRect();
-        int x = caret.left();
-        const int y = m.rowY(model_.caret().row, top);
-        QFont font = renderer_.font();
-        font.setUnderline(true);
-        painter.save();
-        painter.setFont(font);
-        painter.setClipRect(QRect(m.textLeft, m.textTop, m.clientWidth - m.textLeft, m.clientHeight - m.textTop));
-        const QFontMetrics metrics(font);
-        int cursorX = x;
-        for (qsizetype i = 0; i < preedit_.size(); ++i) {
-            const char16_t character = preedit_[i].unicode();
-            // The cells the character will take once committed: one for ASCII and
-            // half-width kana, two for the rest.
-            const int cells = character < 0x80 || (character >= 0xFF61 && character <= 0xFF9F) ? 1 : 2;
-            const QRect cell(x, y, cells * m.cellWidth, m.rowHeight);
-            painter.fillRect(cell, renderer_.colour(model_.backgroundColor()));
-            painter.setPen(renderer_.colour(model_.fontColor()));
-            painter.drawText(QPointF(x, y + metrics.ascent()), QString(preedit_[i]));
-            x += cells * m.cellWidth;
-            if (i + 1 == preeditCursor_)
-                cursorX = x;
-        }
-        if (hasFocus())
-            painter.fillRect(QRect(cursorX, y, 1, m.fontHeight), renderer_.colour(model_.fontColor()));
-        painter.restore();
-    }
+    if (composing)
+        paintPreedit(painter);
 
     if (mouseMode_ == MouseMode::WrapDrag || mouseMode_ == MouseMode::IndentDrag) {
         const int x = m.columnX(dragColumn_, left);
@@ -170,6 +163,40 @@ void TAFEdit::paintView(QPainter& painter, const QRegion& region)
             painter.restore();
         }
     }
+}
+
+void TAFEdit::paintPreedit(QPainter& painter)
+{
+    const CellMetrics& m = metrics_;
+    const int top = model_.topRow();
+    const int left = model_.leftColumn();
+    const auto& placed = preeditLayout_->characters();
+    const QFont& font = renderer_.font();
+    const QFontMetrics metrics(font);
+    const QColor text = renderer_.colour(model_.fontColor());
+    const QColor background = renderer_.colour(model_.backgroundColor());
+    painter.save();
+    painter.setFont(font);
+    painter.setClipRect(QRect(m.textLeft, m.textTop, m.clientWidth - m.textLeft, m.clientHeight - m.textTop));
+    // Each character is drawn whole in its own cells, so a character outside the first
+    // plane (an emoji) is one glyph, and the underline runs on under the next one.
+    for (std::size_t i = 0; i < composed_.size() && i < placed.size(); ++i) {
+        const ComposedCharacter& character = composed_[i];
+        const int x = m.columnX(placed[i].at.column, left);
+        const int y = m.rowY(placed[i].at.row, top);
+        const QRect cells(x, y, placed[i].cells * m.cellWidth, m.rowHeight);
+        painter.fillRect(cells, character.background.isValid() ? character.background : background);
+        const QColor ink = character.foreground.isValid() ? character.foreground : text;
+        painter.setPen(ink);
+        painter.drawText(QPointF(x, y + metrics.ascent()), character.text);
+        const int thickness = character.thick ? 2 : 1;
+        painter.fillRect(QRect(x, y + m.fontHeight, cells.width(), thickness), ink);
+    }
+    if (hasFocus() && preeditCursorVisible_) {
+        const Cell cursor = preeditLayout_->cursorAt(preeditCursor_);
+        painter.fillRect(QRect(m.columnX(cursor.column, left), m.rowY(cursor.row, top), 1, m.fontHeight), text);
+    }
+    painter.restore();
 }
 
 void TAFEdit::refreshNeeded(bool full)

@@ -43,8 +43,7 @@ void TAFEdit::UpdateCaret()
     lastCaretRect_ = caretRect();
     viewport()->update(lastCaretRect_.adjusted(-1, -1, 1, 1));
     if (hasFocus()) {
-        QGuiApplication::inputMethod()->update(Qt::ImCursorRectangle | Qt::ImFont | Qt::ImSurroundingText |
-                                               Qt::ImCursorPosition | Qt::ImAnchorPosition);
+        syncInputMethod(true);
         if (OnStatusChange)
             OnStatusChange();
     }
@@ -185,6 +184,7 @@ void TAFEdit::caretMovedStep()
         repaintRows(std::min(oldA.row, oldB.row), std::max(oldA.row, oldB.row));
     repaintRows(oldA.row, newA.row);
     refreshDirtyRows();
+    syncInputMethod(false);
 }
 
 void TAFEdit::scrollContentsBy(int, int)
@@ -281,6 +281,10 @@ void TAFEdit::focusInEvent(QFocusEvent* event)
 
 void TAFEdit::focusOutEvent(QFocusEvent* event)
 {
+    // The input method had its chance to commit before the focus moved; what is left
+    // of the composition is dropped.
+    finishComposition();
+    told_.reset();
     caretBlink_.stop();
     viewport()->update(caretRect().adjusted(-1, -1, 1, 1));
     QAbstractScrollArea::focusOutEvent(event);
