@@ -9,7 +9,10 @@
 
 #include <QDateTime>
 
-#include <fstream>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace zadariv {
 
@@ -29,17 +32,30 @@ QString pathText(const std::filesystem::path& path)
 }
 
 // Reads only as far as the first byte that is not a line end: a box with text answers
-// after its first bytes, however long it is.
+// after its first bytes, however long it is. A file that cannot be opened or read is
+// not known to be empty, so it is never taken for one.
 bool fileHoldsOnlyLineEnds(const std::filesystem::path& file)
 {
-    std::ifstream in(file, std::ios::binary);
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return false;
     char buffer[4096];
-    while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
-        const std::string_view chunk(buffer, static_cast<std::size_t>(in.gcount()));
-        if (!allLinesEmpty(chunk))
-            return false;
+    bool onlyLineEnds = true;
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            onlyLineEnds = false;
+        if (got <= 0)
+            break;
+        if (!allLinesEmpty(std::string_view(buffer, static_cast<std::size_t>(got)))) {
+            onlyLineEnds = false;
+            break;
+        }
     }
-    return true;
+    ::close(fd);
+    return onlyLineEnds;
 }
 
 } // namespace
@@ -59,6 +75,7 @@ bool BoxSession::selectCell(int column, int row)
     if (suppressed_)
         return true;
 
+    stopViewingTimer();
     sizeForSelection(grid_, gridFontHeight_);
     editor_.setFontColor(rememberedFontColour_);
     if (!referenceMode_)
@@ -71,6 +88,7 @@ bool BoxSession::selectCell(int column, int row)
     editor_.Clear();
     modifiedStatus_.clear();
     fileStatus_.clear();
+    editorHoldsBox_ = true;
     currentBox_ = boxFilePath(folder_, {column, row});
     if (fileExists(*currentBox_))
         loadCurrentBox(column, row);
@@ -91,13 +109,20 @@ bool BoxSession::leaveCurrentBox()
         refreshCell(left);
     }
 
-    if (editor_.Edited() && editorEnabled_) {
+    // Text that was never read from the box must not replace it, and an emptied box
+    // goes without being written first: through a link that write would empty the
+    // file the link points to.
+    const bool edited = editor_.Edited() && editorEnabled_ && editorHoldsBox_;
+    const bool emptied = edited && allLinesEmpty(editor_.saveToString(kBoxSaveMode));
+    if (edited && !emptied) {
         const bool saved = saveTo(file);
         if (hasCell)
             refreshCell(left);
         if (!saved)
             return false;
     }
+    if (emptied && fileExists(file) && !removeEmptiedBox(file))
+        return false;
     if (!hasCell)
         return true;
 
@@ -106,13 +131,27 @@ bool BoxSession::leaveCurrentBox()
     if (fileExists(file) && fileHoldsOnlyLineEnds(file)) {
         try {
             deleteFile(file);
-            grid_.setBackground(left.column, left.row, colours::white);
-            grid_.setText(left.column, left.row, {});
         } catch (const FileError&) {
             // A protected empty box stays; its cell already shows what is on disk.
         }
     }
+    if (!fileExists(file)) {
+        grid_.setBackground(left.column, left.row, colours::white);
+        grid_.setText(left.column, left.row, {});
+    }
     return true;
+}
+
+bool BoxSession::removeEmptiedBox(const std::filesystem::path& file)
+{
+    try {
+        // Removes a link itself, never the file it points to.
+        deleteFile(file);
+        return true;
+    } catch (const FileError& error) {
+        desktop_.showMessage(QString::fromLocal8Bit(error.what()), MessageKind::Error);
+        return false;
+    }
 }
 
 void BoxSession::loadCurrentBox(int column, int row)
@@ -122,7 +161,6 @@ void BoxSession::loadCurrentBox(int column, int row)
     if (!referenceMode_)
         editorEnabled_ = true;
     try {
-        stopViewingTimer();
         editor_.LoadFromFile(file, kBoxLoadMode);
         if (loadSound_)
             desktop_.playSound(*loadSound_);
@@ -138,6 +176,7 @@ void BoxSession::loadCurrentBox(int column, int row)
     } catch (const std::exception&) {
         editor_.setText(cp932::encode(QStringLiteral("*** ファイルは読み出せませんでした ***")).bytes);
         editorEnabled_ = false;
+        editorHoldsBox_ = false;
     }
 }
 
@@ -166,6 +205,19 @@ void BoxSession::reload()
 {
     if (!currentBox_ || !desktop_.askOkCancel(QStringLiteral("この箱の修正をやめにしても良いですか？")))
         return;
+    const std::filesystem::path& file = *currentBox_;
+    struct stat info {};
+    if (::lstat(file.c_str(), &info) != 0 && errno == ENOENT) {
+        desktop_.showMessage(QStringLiteral("この箱はまだ保存されていません。"), MessageKind::Error);
+        return;
+    }
+    // The same test as selection: a FIFO or device in the box's place would block the
+    // read for good.
+    if (!fileExists(file)) {
+        desktop_.showMessage(pathText(file) + QStringLiteral(" は普通のファイルではないため読み込めません。"),
+                             MessageKind::Error);
+        return;
+    }
     try {
         editor_.LoadFromFile(*currentBox_, kBoxLoadMode);
     } catch (const std::exception& error) {

@@ -74,6 +74,8 @@ public:
 
 private:
     bool leaveCurrentBox();
+    // False when the file of a box the user emptied could not be removed; told.
+    bool removeEmptiedBox(const std::filesystem::path& file);
     void loadCurrentBox(int column, int row);
     bool saveTo(const std::filesystem::path& file);
     void stopViewingTimer();
@@ -94,6 +96,8 @@ private:
     std::optional<std::filesystem::path> currentBox_;
     BoxAddress previousBox_{1, 1};
     bool suppressed_ = false;
+    // False while the editor shows a failure to read the current box instead of its text.
+    bool editorHoldsBox_ = true;
 
     bool editorEnabled_ = true;
     Colour panelColour_ = colours::white;

@@ -321,12 +321,17 @@ void TForm1::openDocumentBox()
     const std::string currentName = control.currentBox.empty() ? std::string("A001.txt") : control.currentBox;
     const std::filesystem::path currentBox = resolveInFolder(session_->folder(), currentName);
     session_->setCurrentBox(currentBox);
+    bool currentBoxWritable = true;
     if (!fileExists(currentBox)) {
         try {
             saveEmptyBox(currentBox);
         } catch (const std::exception& error) {
             desktop_.showMessage(QString::fromLocal8Bit(error.what()), MessageKind::Error);
-            return;
+            // Without its folder there is nothing to open; a folder, FIFO or link loop
+            // in the current box's place spoils that one box only.
+            if (!std::filesystem::is_directory(session_->folder()))
+                return;
+            currentBoxWritable = false;
         }
     }
 
@@ -341,7 +346,7 @@ void TForm1::openDocumentBox()
     }
 
     fillGrid(control);
-    selectCurrentBoxAtOpening();
+    selectCurrentBoxAtOpening(currentBoxWritable);
     labelRowHeaders(grid_->model());
     showLineCount();
     if (firstStartSizing_)
@@ -411,10 +416,10 @@ void TForm1::fillGrid(const ControlIni& control)
     model.setRowCount(rowCountForHighestRow(highestRow));
 }
 
-void TForm1::selectCurrentBoxAtOpening()
+void TForm1::selectCurrentBoxAtOpening(bool createIfMissing)
 {
     const std::filesystem::path currentBox = *session_->currentBox();
-    if (!fileExists(currentBox)) {
+    if (createIfMissing && !fileExists(currentBox)) {
         try {
             saveEmptyBox(currentBox);
         } catch (const std::exception& error) {

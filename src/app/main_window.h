@@ -72,7 +72,7 @@ private:
     void applyControlIni(const ControlIni& control);
     ControlIni collectControlIni() const;
     void fillGrid(const ControlIni& control);
-    void selectCurrentBoxAtOpening();
+    void selectCurrentBoxAtOpening(bool createIfMissing);
     void onSelectCell(int column, int row, bool& canSelect);
     void onCellPressed(int column, int row, Qt::MouseButton button);
     void renameColumn(int column);

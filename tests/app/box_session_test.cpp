@@ -10,6 +10,8 @@
 
 #include <chrono>
 
+#include <sys/stat.h>
+
 namespace zadariv {
 namespace {
 
@@ -295,6 +297,100 @@ TEST_F(BoxSessionTest, BoxEndAndLeadingTabsSurviveRepeatedEdits)
         }
         EXPECT_EQ(readBytes(box("A001.txt")), c.expected) << c.name;
     }
+}
+
+// Root reads every file whatever its mode, so the box that cannot be read is a link to
+// a file whose every read fails with EIO.
+void makeUnreadableBox(const std::filesystem::path& box)
+{
+    std::filesystem::create_symlink("/proc/self/mem", box);
+}
+
+TEST_F(BoxSessionTest, UnreadableBoxIsNeitherDeletedNorWrittenWhenLeft)
+{
+    makeUnreadableBox(box("A001.txt"));
+
+    ASSERT_TRUE(session.selectCell(1, 1));
+    EXPECT_FALSE(session.editorEnabled());
+    EXPECT_EQ(cp932::decode(editor.GetLine(0)), QStringLiteral("*** ファイルは読み出せませんでした ***"));
+    // Leaving enables the editor again before the box is left: the message must not be
+    // saved as the box's text, nor the box taken for an empty one.
+    editor.InsertText("typed");
+    ASSERT_TRUE(session.selectCell(2, 1));
+
+    EXPECT_TRUE(std::filesystem::is_symlink(box("A001.txt")));
+    EXPECT_EQ(std::filesystem::read_symlink(box("A001.txt")), "/proc/self/mem");
+    EXPECT_EQ(grid.text(1, 1), "I/O ERR");
+    EXPECT_EQ(grid.background(1, 1), colours::red);
+    EXPECT_TRUE(desktop.messages().isEmpty());
+}
+
+TEST_F(BoxSessionTest, ReloadOfAFifoInPlaceOfTheBoxDoesNotHang)
+{
+    writeBytes(box("A001.txt"), "abc\r\n");
+    ASSERT_TRUE(session.selectCell(1, 1));
+    editor.InsertText("zz");
+    std::filesystem::remove(box("A001.txt"));
+    ASSERT_EQ(::mkfifo(box("A001.txt").c_str(), 0644), 0);
+    desktop.okCancelAnswers = {true};
+
+    session.reload();
+
+    ASSERT_EQ(desktop.messages().size(), 1);
+    EXPECT_TRUE(desktop.messages().front().contains(QStringLiteral("A001.txt")));
+    EXPECT_EQ(editor.GetLine(0), "zzabc\r");
+}
+
+TEST_F(BoxSessionTest, RevertingABoxNeverSavedSaysSoInJapanese)
+{
+    ASSERT_TRUE(session.selectCell(1, 1));
+    editor.InsertText("new");
+    desktop.okCancelAnswers = {true};
+
+    session.reload();
+
+    EXPECT_EQ(desktop.messages(), QStringList{QStringLiteral("この箱はまだ保存されていません。")});
+    EXPECT_EQ(editor.GetLine(0), "new");
+    EXPECT_FALSE(fileExists(box("A001.txt")));
+}
+
+TEST_F(BoxSessionTest, ViewingTimerStopsWhenAnEmptyBoxIsSelected)
+{
+    std::vector<int> timer;
+    session.setViewingCountsAsChange(true);
+    session.setViewingTimer([&](int milliseconds) { timer.push_back(milliseconds); });
+    writeBytes(box("A001.txt"), "viewed\r\n");
+
+    ASSERT_TRUE(session.selectCell(1, 1));
+    ASSERT_EQ(timer.back(), 5000);
+    ASSERT_TRUE(session.selectCell(4, 4));
+
+    EXPECT_EQ(timer.back(), 0);
+    EXPECT_EQ(grid.background(4, 4), colours::greyText);
+}
+
+TEST_F(BoxSessionTest, EmptiedBoxThatIsALinkRemovesTheLinkOnly)
+{
+    const std::filesystem::path target = dir / "elsewhere.txt";
+    writeBytes(target, "linked on purpose\r\n");
+    std::filesystem::create_symlink(target, box("A001.txt"));
+    std::filesystem::create_symlink(target, box("A002.txt"));
+
+    // A link is read and written through, as the user meant it.
+    ASSERT_TRUE(session.selectCell(1, 2));
+    typeAtEnd("!");
+    ASSERT_TRUE(session.selectCell(1, 1));
+    EXPECT_TRUE(std::filesystem::is_symlink(box("A002.txt")));
+    EXPECT_EQ(readBytes(target), "linked on purpose\r\n!\r\n");
+
+    editor.SelectAll();
+    editor.DeleteSelection();
+    ASSERT_TRUE(session.selectCell(2, 1));
+
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(box("A001.txt"))));
+    EXPECT_EQ(readBytes(target), "linked on purpose\r\n!\r\n");
+    EXPECT_EQ(grid.text(1, 1), "");
+    EXPECT_EQ(grid.background(1, 1), colours::white);
 }
 
 } // namespace

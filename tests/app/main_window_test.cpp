@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace zadariv {
 namespace {
 
@@ -271,6 +273,52 @@ TEST_F(MainWindowTest, ColumnHeaderClickRenamesTheColumn)
     EXPECT_EQ(window->grid().model().text(3, 0), "C");
     EXPECT_EQ(desktop.texts("input").front(), QStringLiteral("列名変更|今選択している列の名前を入力してください| C"));
 }
+
+TEST_F(MainWindowTest, UnreadableCurrentBoxIsNotDeletedAtOpening)
+{
+    std::filesystem::create_directories(memo());
+    // Root reads any file, so the unreadable box is a link to one whose reads fail.
+    std::filesystem::create_symlink("/proc/self/mem", memo() / "A002.txt");
+    writeBytes(memo() / "control.ini", "[FILE]\r\ncurrent=A002.txt\r\n");
+
+    auto window = startWindow();
+    ASSERT_TRUE(window);
+    window->close();
+
+    EXPECT_TRUE(std::filesystem::is_symlink(memo() / "A002.txt"));
+    EXPECT_EQ(window->grid().model().text(1, 2), "I/O ERR");
+}
+
+// The current box named by control.ini is something no box can be.
+class BadCurrentBoxTest : public MainWindowTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(BadCurrentBoxTest, OneBadCurrentBoxEntryLeavesTheRestOpened)
+{
+    const std::string kind = GetParam();
+    std::filesystem::create_directories(memo());
+    writeBytes(memo() / "A002.txt", "second\r\n");
+    writeBytes(memo() / "control.ini", "[FILE]\r\ncurrent=B005.txt\r\n");
+    const std::filesystem::path bad = memo() / "B005.txt";
+    if (kind == "directory")
+        std::filesystem::create_directory(bad);
+    else if (kind == "fifo")
+        ASSERT_EQ(::mkfifo(bad.c_str(), 0644), 0);
+    else
+        std::filesystem::create_symlink(bad, bad);
+
+    auto window = startWindow();
+    ASSERT_TRUE(window);
+
+    EXPECT_EQ(window->grid().model().text(1, 2), "second");
+    EXPECT_EQ(window->grid().model().text(0, 7), " 007");
+    EXPECT_EQ(window->grid().currentCell(), (GridCell{2, 5}));
+    ASSERT_EQ(desktop.messages().size(), 1);
+    EXPECT_TRUE(desktop.messages().front().contains(QStringLiteral("B005.txt")));
+    window->close();
+    EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(bad)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, BadCurrentBoxTest, ::testing::Values("directory", "fifo", "symlinkLoop"));
 
 } // namespace
 } // namespace zadariv
