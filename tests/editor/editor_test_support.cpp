@@ -36,6 +36,26 @@ void loadBytes(EditorModel& model, const std::string& bytes, int mode)
     model.LoadFromStream(in, mode);
 }
 
+std::string nativeFile(const std::vector<std::string>& lines, const std::vector<LineAttrRecord>& records)
+{
+    std::string file(268, '\0');
+    for (const auto& line : lines)
+        file += line + "\n";
+    const auto attrOffset = static_cast<std::uint32_t>(file.size());
+    for (const auto& record : records) {
+        const LineAttrBytes bytes = toBytes(record);
+        file.append(bytes.data(), bytes.size());
+    }
+    auto put = [&file](std::size_t at, std::uint32_t value) {
+        for (std::size_t i = 0; i < 4; ++i)
+            file[at + i] = static_cast<char>(value >> (8 * i));
+    };
+    put(0, static_cast<std::uint32_t>(file.size()));
+    put(4, attrOffset);
+    put(8, static_cast<std::uint32_t>(lines.size()));
+    return file;
+}
+
 void RecordingObserver::lineInsert(int index, std::string&) { events.push_back("insert " + std::to_string(index)); }
 void RecordingObserver::lineDelete(int index) { events.push_back("delete " + std::to_string(index)); }
 void RecordingObserver::beforeChange(int index, std::string&, bool&)

@@ -20,6 +20,10 @@ void configureLikeMainWindow(EditorModel& model);
 // Loads bytes with a load mode.
 void loadBytes(EditorModel& model, const std::string& bytes, int mode);
 
+// The bytes of a native file holding these display lines with these records, so a test
+// can start from any line layout, soft and empty lines included.
+std::string nativeFile(const std::vector<std::string>& lines, const std::vector<LineAttrRecord>& records);
+
 // Records every event, in order, as short strings ("insert 3", "undo 1 0", ...).
 class RecordingObserver : public EditorObserver {
 public:

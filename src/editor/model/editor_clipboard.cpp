@@ -141,7 +141,7 @@ void EditorModel::CopyToClipboard(bool asDisplayed)
 
 void EditorModel::CutToClipboard()
 {
-    if (readOnly_)
+    if (readOnly_ || !selection_.hasAny())
         return;
     ++undoGroup_;
     CopyToClipboard(false);

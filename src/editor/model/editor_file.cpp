@@ -101,11 +101,7 @@ void EditorModel::finishLoad(int mode)
     if (LineCount() == 0 || lines_.isHard(LineCount() - 1))
         AppendEndLine(std::string());
     if (mode & lmReflow) {
-        // A pass leaves every line it went over laid out, so the next pass starts after it.
-        // The last line is cut too: a file without a final line end ends in a soft line
-        // that may be a whole paragraph.
-        for (int row = 0; row < LineCount();)
-            row = std::max(reflowFrom(row), row + 1);
+        reflowEveryLine();
         // What was read is gone; the scroll range follows the lines as cut.
         widest_ = 0;
         for (int row = 0; row < LineCount(); ++row)

@@ -211,7 +211,9 @@ void EditorModel::backspaceKey(bool ctrl)
         deleteKey(false);
         return;
     }
-    if (caret_ == Position{0, 0})
+    // Nothing precedes the first text cell of line 0, also when the line is indented: the
+    // left step would stay there and the deletion would take the character after the caret.
+    if (caret_.row <= 0 && caret_.column <= indent(0))
         return;
     ++undoGroup_;
     caretLeft();

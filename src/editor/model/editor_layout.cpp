@@ -35,44 +35,90 @@ void EditorModel::ReflowLine(int row) { reflowFrom(row); }
 int EditorModel::reflowFrom(int row)
 {
     while (lines_.valid(row)) {
-        const int width = cutWidth(row);
-        const int ind = indent(row);
-        const std::string form = displayFormOf(row);
-        const int formLength = static_cast<int>(form.size());
-        const std::string& text = lines_.text(row);
-
-        int next = row;
-        if (cutLongLine(row, form, width, ind, next)) {
-            row = next;
-            continue;
-        }
-        if (lines_.isHard(row) && breaker_.WrapPosition(form, width, ind + 2) >= formLength &&
-            std::count(text.begin(), text.end(), '\r') == 1) {
-            if (row == LineCount() - 1)
-                AppendLine(std::string(), lines_.attr(row));
-            return row + 1;
-        }
-        if (text.empty()) {
-            if (row != LineCount() - 1) {
-                DeleteLine(row);
-                markRepaintFrom(row);
-                if (selection_.HasLines())
-                    selection_.ShrinkLines(row);
-                return row;
-            }
-            return row + 1;
-        }
-        if (text.find('\r') != std::string::npos) {
-            if (!reflowCrLine(row, form, width, ind))
-                return row + 1;
-            row += 1;
-            continue;
-        }
-        if (!reflowSoftLine(row, form, width, ind, next))
-            return row + 1;
-        row = next;
+        const ReflowStep step = reflowStep(row);
+        if (step.last)
+            return step.next;
+        row = step.next;
     }
     return row;
+}
+
+EditorModel::ReflowStep EditorModel::reflowStep(int row)
+{
+    const int width = cutWidth(row);
+    const int ind = indent(row);
+    const std::string form = displayFormOf(row);
+    const int formLength = static_cast<int>(form.size());
+    const std::string& text = lines_.text(row);
+
+    int next = row;
+    switch (cutLongLine(row, form, width, ind, next)) {
+    case LongCut::Cut:
+        return {next, false};
+    case LongCut::Refused:
+        return {row + 1, true};
+    case LongCut::NotLong:
+        break;
+    }
+    if (lines_.isHard(row) && breaker_.WrapPosition(form, width, ind + 2) >= formLength &&
+        std::count(text.begin(), text.end(), '\r') == 1) {
+        if (row == LineCount() - 1)
+            AppendLine(std::string(), lines_.attr(row));
+        return {row + 1, true};
+    }
+    if (text.empty()) {
+        if (row != LineCount() - 1) {
+            DeleteLine(row);
+            markRepaintFrom(row);
+            if (selection_.HasLines())
+                selection_.ShrinkLines(row);
+            return {row, true};
+        }
+        return {row + 1, true};
+    }
+    if (text.find('\r') != std::string::npos) {
+        if (!reflowCrLine(row, form, width, ind))
+            return {row + 1, true};
+        return {row + 1, false};
+    }
+    if (!reflowSoftLine(row, form, width, ind, next))
+        return {row + 1, true};
+    return {next, false};
+}
+
+// Loading re-lays out every line in turn, the last one included (a file without a final
+// line end ends in a soft line that may be a whole paragraph), each pass running on as
+// far as it must. The
+// passes that would start on lines already known to be laid out are skipped: a line
+// whose step changed nothing and walked on stays laid out as long as neither it nor the
+// line after it changes, and a step changes only its own line and those after it. Line
+// by line, every pass in a long paragraph would walk the whole rest of it again.
+void EditorModel::reflowEveryLine()
+{
+    int index = 0;   // the line whose turn it is
+    int settled = 0; // lines from index up to here re-lay out without a change and walk on
+    while (index < LineCount()) {
+        int row = std::max(index, settled);
+        int firstChange = -1;
+        while (lines_.valid(row)) {
+            const std::uint64_t before = lineEdits_;
+            const ReflowStep step = reflowStep(row);
+            if (lineEdits_ != before && firstChange < 0)
+                firstChange = row;
+            if (step.last)
+                break;
+            row = step.next;
+        }
+        if (firstChange < 0) {
+            // Nothing changed: every pass starting up to the line where this one stopped
+            // would walk the same way and stop there too.
+            index = row + 1;
+            settled = index;
+        } else {
+            index += 1;
+            settled = std::max(index, firstChange - 1); // the line before a change has a new neighbour
+        }
+    }
 }
 
 // A line many times the wrap width (a pasted or loaded paragraph without line ends) is
@@ -80,11 +126,27 @@ int EditorModel::reflowFrom(int row)
 // whole remainder on and record it for undo, which is quadratic in the line's length.
 // Each piece is judged on its own display form exactly as the line-by-line re-layout
 // judges it; only the remainder near the end goes through the ordinary steps.
-bool EditorModel::cutLongLine(int row, const std::string& form, int width, int ind, int& nextRow)
+EditorModel::LongCut EditorModel::cutLongLine(int row, const std::string& form, int width, int ind, int& nextRow)
 {
     const int margin = std::max(breaker_.wrapTrailBytes, 0) + 8;
-    if (breaker_.wordBreak || width <= ind + 2 || static_cast<int>(form.size()) <= 2 * width + margin)
-        return false;
+    if (!onePassCut_ || breaker_.wordBreak || static_cast<int>(form.size()) <= 2 * width + margin)
+        return LongCut::NotLong;
+    // Line by line, the text a soft line passes on runs through the following lines of its
+    // paragraph and is cut with their records. Here every piece takes this line's record,
+    // which comes to the same only when the rest of the paragraph has it as well; otherwise
+    // the ordinary step hands the text on and the next line is cut in one pass.
+    if (row != LineCount() - 1 && !lines_.isHard(row)) {
+        LineAttrRecord mine = lines_.attr(row);
+        mine.repaint = 0;
+        for (int next = row + 1; lines_.valid(next); ++next) {
+            LineAttrRecord theirs = lines_.attr(next);
+            theirs.repaint = 0;
+            if (theirs != mine)
+                return LongCut::NotLong;
+            if (lines_.isHard(next))
+                break;
+        }
+    }
     const std::string text = lines_.text(row);
     const int length = static_cast<int>(text.size());
     std::vector<int> starts{0};
@@ -102,7 +164,7 @@ bool EditorModel::cutLongLine(int row, const std::string& form, int width, int i
         starts.push_back(starts.back() + keep);
     }
     if (starts.size() < 2)
-        return false;
+        return LongCut::NotLong;
 
     const LineAttrRecord record = lines_.attr(row);
     const bool lastOrHard = row == LineCount() - 1 || lines_.isHard(row);
@@ -127,7 +189,7 @@ bool EditorModel::cutLongLine(int row, const std::string& form, int width, int i
     auto slice = [&](int k) { return hasColours ? std::move(slices[static_cast<std::size_t>(k)]) : nullptr; };
 
     if (!replaceLine(row, piece(0), false))
-        return false;
+        return LongCut::Refused;
     if (hasColours)
         lines_.setColours(row, slice(0));
     for (int k = 1; k < pieces; ++k) {
@@ -141,7 +203,7 @@ bool EditorModel::cutLongLine(int row, const std::string& form, int width, int i
     }
     std::string tail = text.substr(static_cast<std::size_t>(tailStart));
     const int tailRow = row + pieces;
-    if (lastOrHard) {
+    auto insertTail = [&] {
         InsertLine(tailRow, std::move(tail), record);
         if (hasColours) {
             lines_.setColours(tailRow, slice(pieces));
@@ -149,21 +211,31 @@ bool EditorModel::cutLongLine(int row, const std::string& form, int width, int i
         }
         if (selection_.HasLines())
             selection_.GrowLines(tailRow - 1);
+    };
+    if (lastOrHard) {
+        insertTail();
     } else {
         const int tailLength = static_cast<int>(tail.size());
         const int oldLength = static_cast<int>(lines_.text(tailRow).size());
+        const Position caretBefore = caret_;
         if (caret_.row == tailRow) {
             const int offset = DisplayColumnToOffset(displayFormOf(tailRow), caret_.column, indent(tailRow));
             caret_ = {OffsetToDisplayColumn(tail + lines_.text(tailRow), std::max(offset, 0) + tailLength, indent(tailRow), tabSize_),
                       tailRow};
         }
-        if (!replaceLine(tailRow, tail + lines_.text(tailRow), false))
-            return false;
-        if (hasColours)
-            prependColours(tailRow, slice(pieces), oldLength);
-        else if (lines_.colours(tailRow))
-            prependColours(tailRow, std::make_unique<TColAttrList>(static_cast<std::size_t>(tailLength)), oldLength);
-        fitColours(tailRow);
+        if (replaceLine(tailRow, tail + lines_.text(tailRow), false)) {
+            if (hasColours)
+                prependColours(tailRow, slice(pieces), oldLength);
+            else if (lines_.colours(tailRow))
+                prependColours(tailRow, std::make_unique<TColAttrList>(static_cast<std::size_t>(tailLength)), oldLength);
+            fitColours(tailRow);
+        } else {
+            // The next line refuses the last piece: it stays a line of its own, not lost.
+            caret_ = caretBefore;
+            if (caret_.row == tailRow)
+                caret_.row += 1;
+            insertTail();
+        }
     }
     if (caretHere) {
         int k = pieces;
@@ -176,7 +248,7 @@ bool EditorModel::cutLongLine(int row, const std::string& form, int width, int i
         updateWidest(row + k);
     markRepaintFrom(row);
     nextRow = tailRow;
-    return true;
+    return LongCut::Cut;
 }
 
 // A line that holds a CR: cut it at its break position, or right after its first CR
@@ -203,10 +275,10 @@ bool EditorModel::reflowCrLine(int row, const std::string& form, int width, int 
                            ? colourSlice(row, keep, length - keep)
                            : nullptr;
 
-    if (!replaceLine(row, text.substr(0, static_cast<std::size_t>(keep)), false))
-        return false;
-    spliceColours(row, keep, length - keep, nullptr, 0);
     if (lastOrHard) {
+        if (!replaceLine(row, text.substr(0, static_cast<std::size_t>(keep)), false))
+            return false;
+        spliceColours(row, keep, length - keep, nullptr, 0);
         InsertLine(row + 1, std::move(rest), lines_.attr(row));
         if (restColours) {
             lines_.setColours(row + 1, std::move(restColours));
@@ -216,9 +288,15 @@ bool EditorModel::reflowCrLine(int row, const std::string& form, int width, int 
             selection_.GrowLines(row);
         markRepaintFrom(row + 1);
     } else {
+        // The line that takes the text is stored first, so a refusal there loses nothing.
         const int oldLength = static_cast<int>(lines_.text(row + 1).size());
         if (!replaceLine(row + 1, rest + lines_.text(row + 1), false))
             return false;
+        if (!replaceLine(row, text.substr(0, static_cast<std::size_t>(keep)), false)) {
+            replaceLine(row + 1, lines_.text(row + 1).substr(rest.size()), false);
+            return false;
+        }
+        spliceColours(row, keep, length - keep, nullptr, 0);
         prependColours(row + 1, std::move(restColours), oldLength);
         updateWidest(row + 1);
     }
@@ -249,6 +327,8 @@ bool EditorModel::reflowSoftLine(int row, const std::string& form, int width, in
     else
         joined += ExpandTabs(next, tabSize_, TabExpansion::Fill);
 
+    // A refused replacement leaves both lines and the caret as they were.
+    const Position caretBefore = caret_;
     if (caret_.row == row + 1)
         caret_ = {caret_.column - indent(row + 1) + formLength, row};
 
@@ -256,8 +336,10 @@ bool EditorModel::reflowSoftLine(int row, const std::string& form, int width, in
     const int nextLength = static_cast<int>(next.size());
     if (static_cast<int>(joined.size()) < width) {
         auto moved = lines_.colours(row + 1) ? colourSlice(row + 1, 0, nextLength) : nullptr;
-        if (!replaceLine(row, text + next, false))
+        if (!replaceLine(row, text + next, false)) {
+            caret_ = caretBefore;
             return false;
+        }
         appendColours(row, std::move(moved), length);
         fitColours(row);
         updateWidest(row);
@@ -276,15 +358,23 @@ bool EditorModel::reflowSoftLine(int row, const std::string& form, int width, in
     if (keep == 0)
         keep = charLengthAt(text, 0);
 
+    // Bytes move between the two lines: the line that takes them is stored first, so that a
+    // refusal there changes nothing; when the line that gives them refuses, the taker
+    // gives them back. Either way no text is lost.
     if (keep > length) {
         const int pulled = keep - length;
         auto moved = lines_.colours(row + 1) || lines_.colours(row) ? colourSlice(row + 1, 0, pulled) : nullptr;
-        std::string grown = text + next.substr(0, static_cast<std::size_t>(pulled));
-        if (!replaceLine(row + 1, next.substr(static_cast<std::size_t>(pulled)), false))
+        std::string rest = next.substr(static_cast<std::size_t>(pulled));
+        if (!replaceLine(row, text + next.substr(0, static_cast<std::size_t>(pulled)), false)) {
+            caret_ = caretBefore;
             return false;
+        }
+        if (!replaceLine(row + 1, std::move(rest), false)) {
+            replaceLine(row, lines_.text(row).substr(0, static_cast<std::size_t>(length)), false);
+            caret_ = caretBefore;
+            return false;
+        }
         spliceColours(row + 1, 0, pulled, nullptr, 0);
-        if (!replaceLine(row, std::move(grown), false))
-            return false;
         appendColours(row, std::move(moved), length);
     } else if (keep < length) {
         const int pushed = length - keep;
@@ -293,11 +383,17 @@ bool EditorModel::reflowSoftLine(int row, const std::string& form, int width, in
         grown.reserve(static_cast<std::size_t>(pushed + nextLength));
         grown.append(text, static_cast<std::size_t>(keep), std::string::npos);
         grown += next;
-        if (!replaceLine(row, text.substr(0, static_cast<std::size_t>(keep)), false))
+        std::string kept = text.substr(0, static_cast<std::size_t>(keep));
+        if (!replaceLine(row + 1, std::move(grown), false)) {
+            caret_ = caretBefore;
             return false;
+        }
+        if (!replaceLine(row, std::move(kept), false)) {
+            replaceLine(row + 1, lines_.text(row + 1).substr(static_cast<std::size_t>(pushed)), false);
+            caret_ = caretBefore;
+            return false;
+        }
         spliceColours(row, keep, pushed, nullptr, 0);
-        if (!replaceLine(row + 1, std::move(grown), false))
-            return false;
         prependColours(row + 1, std::move(moved), nextLength);
     }
     fitColours(row);

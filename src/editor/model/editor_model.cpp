@@ -63,6 +63,7 @@ std::string EditorModel::displayFormOf(int row) const
 void EditorModel::record(UndoKind kind, int row, const LineAttrRecord& newAttr, const LineAttrRecord& oldAttr,
                          const std::string& newText, const std::string& oldText)
 {
+    ++lineEdits_;
     if (recordUndo_)
         undo_.RecordEntry(undoGroup_, row, newAttr, oldAttr, newText, oldText, kind, caret_);
 }
@@ -193,17 +194,29 @@ bool EditorModel::replaceLine(int index, std::string text, bool newGroup)
     bool canModify = true;
     if (observer_)
         observer_->beforeChange(index, text, canModify);
-    if (!canModify || !lines_.valid(index))
+    if (!canModify || !lines_.valid(index)) {
+        ++lineEdits_; // asked and refused: a later attempt may be answered differently
         return false;
+    }
     const LineAttrRecord attr = lines_.attr(index);
-    if (newGroup)
+    // What a change handler rewrites belongs to the edit that called it, also when it goes
+    // through the public form, which otherwise opens a step of its own.
+    if (newGroup && changeHandlers_ == 0)
         ++undoGroup_;
     record(UndoKind::ReplaceLine, index, attr, attr, text, lines_.text(index));
     lines_.attr(index).repaint = 1;
     if (observer_) {
         lines_.setText(index, text);
+        const std::uint64_t editsBefore = lineEdits_;
+        ++changeHandlers_;
+        struct Leave {
+            int& depth;
+            ~Leave() { --depth; }
+        } leave{changeHandlers_};
         observer_->change();
-        if (lines_.valid(index) && lines_.text(index) != text)
+        // A rewrite through the primitives is recorded already; a second entry for it
+        // would be replayed twice.
+        if (lineEdits_ == editsBefore && lines_.valid(index) && lines_.text(index) != text)
             record(UndoKind::ReplaceLine, index, attr, attr, lines_.text(index), text);
     } else {
         lines_.setText(index, std::move(text));
@@ -428,6 +441,10 @@ void EditorModel::insertText(std::string_view text, bool newGroup)
 
 void EditorModel::DeleteSelection()
 {
+    // Without a selection there is nothing to delete: no undo step, no caret jump to a
+    // stale anchor, and the text stays unedited.
+    if (!selection_.hasAny())
+        return;
     ++undoGroup_;
     if (selection_.HasStream() || !selection_.HasLines()) {
         Position s = selection_.SelStart();

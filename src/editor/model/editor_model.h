@@ -88,6 +88,9 @@ public:
     // ---- Layout
     int WrapPosition(std::string_view form, int candidate, int minimum) { return breaker_.WrapPosition(form, candidate, minimum); }
     void ReflowLine(int row);
+    // Paragraphs many times the wrap width are cut in one pass; off, they are cut line by
+    // line, which gives the same lines slower (the comparison tests and benchmarks use it).
+    void setOnePassCut(bool on) { onePassCut_ = on; }
     // Characters 13 and 9 as typed.
     void Enter();
     void Tab();
@@ -218,7 +221,16 @@ private:
     bool isCrAt(Position position) const;
     // ReflowLine's work; answers the first row the pass left untouched.
     int reflowFrom(int row);
-    bool cutLongLine(int row, const std::string& form, int width, int ind, int& nextRow);
+    // One step of a pass: the row to go on with, and whether the pass ends here.
+    struct ReflowStep {
+        int next;
+        bool last;
+    };
+    ReflowStep reflowStep(int row);
+    // ReflowLine on every line in turn, as loading does it.
+    void reflowEveryLine();
+    enum class LongCut { NotLong, Cut, Refused };
+    LongCut cutLongLine(int row, const std::string& form, int width, int ind, int& nextRow);
     bool reflowCrLine(int row, const std::string& form, int width, int ind);
     bool reflowSoftLine(int row, const std::string& form, int width, int ind, int& nextRow);
     void prependColours(int row, std::unique_ptr<TColAttrList> moved, int oldLength);
@@ -248,6 +260,11 @@ private:
     int undoGroup_ = 0;
     bool updateLock_ = false;
     bool recordUndo_ = true;
+    bool onePassCut_ = true;
+    // Lines recorded or refused so far: tells whether a handler or a layout step edited.
+    std::uint64_t lineEdits_ = 0;
+    // Change handlers running now.
+    int changeHandlers_ = 0;
     bool snapLeft_ = false;
     int repaintFrom_ = 0x7FFFFFFF;
 

@@ -23,7 +23,9 @@ public:
     bool valid(int row) const { return row >= 0 && row < count(); }
 
     const std::string& text(int row) const { return lines_[index(row)].text; }
-    void setText(int row, std::string text) { lines_[index(row)].text = std::move(text); }
+    // Swapped rather than assigned: an assignment keeps the old buffer, so a long line cut
+    // into short pieces would leave the capacity of the whole rest in every piece.
+    void setText(int row, std::string text) { lines_[index(row)].text.swap(text); }
     bool isHard(int row) const;
 
     LineAttrRecord& attr(int row) { return lines_[index(row)].attr; }
