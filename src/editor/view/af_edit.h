@@ -14,6 +14,7 @@
 #include "editor/view/view_options.h"
 
 #include <QAbstractScrollArea>
+#include <QElapsedTimer>
 #include <QInputMethodEvent>
 #include <QTimer>
 
@@ -305,6 +306,13 @@ private:
     int preeditCursor_ = 0; // in characters
     bool preeditCursorVisible_ = true;
     std::optional<PreeditLayout> preeditLayout_;
+    // What the input method committed while a click ended the composition. Some input
+    // methods commit the same text once more, late, after their reset; that echo is not
+    // typed a second time.
+    bool finishing_ = false;
+    QString finishedCommit_;
+    QString echo_;
+    QElapsedTimer echoAge_;
     struct InputMethodState {
         Position caret;
         Position anchorA;

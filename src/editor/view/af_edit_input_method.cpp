@@ -20,6 +20,18 @@ void TAFEdit::inputMethodEvent(QInputMethodEvent* event)
     const bool wasComposing = !preedit_.isEmpty();
     const bool replaces = event->replacementLength() > 0 || event->replacementStart() != 0;
     const bool commits = replaces || !event->commitString().isEmpty();
+    if (finishing_)
+        finishedCommit_ += event->commitString();
+    if (!echo_.isEmpty()) {
+        const bool echo = !wasComposing && !replaces && event->preeditString().isEmpty() &&
+                          event->commitString() == echo_ && echoAge_.elapsed() < 2000;
+        if (commits || !event->preeditString().isEmpty())
+            echo_.clear();
+        if (echo) {
+            event->accept();
+            return;
+        }
+    }
     if (replaces) {
         if (!model_.ReadOnly())
             replaceAroundCaret(event->replacementStart(), event->replacementLength(), event->commitString());
@@ -150,7 +162,14 @@ void TAFEdit::finishComposition()
 {
     if (preedit_.isEmpty())
         return;
+    finishing_ = true;
+    finishedCommit_.clear();
     QGuiApplication::inputMethod()->commit();
+    finishing_ = false;
+    if (!finishedCommit_.isEmpty()) {
+        echo_ = finishedCommit_;
+        echoAge_.start();
+    }
     if (!preedit_.isEmpty()) {
         // The input method kept its composition to itself: it is dropped, never typed.
         setPreedit(QString(), {});
