@@ -61,6 +61,7 @@ struct CommitCase {
     Position caret;
     const char* composition;
     bool insert = true;
+    Position selectFrom = {0, 0}; // a stream selection from here to the caret, when not the caret
 };
 
 class PreeditLayoutMatchesCommit : public ::testing::TestWithParam<CommitCase> {};
@@ -72,6 +73,13 @@ TEST_P(PreeditLayoutMatchesCommit, LinesAndCellsAreThoseOfTheCommittedText)
     configure(model, c.wrap, c.text);
     model.setCaret(c.caret);
     model.setInsertMode(c.insert);
+    const auto select = [&](EditorModel& target) {
+        if (c.selectFrom == Position{0, 0})
+            return;
+        target.selection().SetAnchorB(c.selectFrom);
+        target.selection().SetAnchorA(c.caret);
+    };
+    select(model);
     const std::vector<std::string> composed = characters(c.composition);
     const PreeditLayout layout(model, composed, 40);
 
@@ -79,6 +87,7 @@ TEST_P(PreeditLayoutMatchesCommit, LinesAndCellsAreThoseOfTheCommittedText)
     configure(committed, c.wrap, c.text);
     committed.setCaret(c.caret);
     committed.setInsertMode(c.insert);
+    select(committed);
     committed.InsertText(sjis(c.composition));
 
     EXPECT_EQ(viewOf(model, layout), linesOf(committed));
@@ -110,7 +119,9 @@ INSTANTIATE_TEST_SUITE_P(
         CommitCase{"EndOfTheText", "ab", 10, {2, 0}, "にほんごをにゅうりょく"},
         CommitCase{"EmptyText", "", 10, {0, 0}, "にほんご"},
         CommitCase{"OverwriteModeCoversTheFollowingText", "abcdefg\r", 20, {1, 0}, "日本", false},
-        CommitCase{"SecondParagraphLeavesTheFirstAlone", "abc\rdefghijk\rxyz", 10, {3, 1}, "日本語で"}),
+        CommitCase{"SecondParagraphLeavesTheFirstAlone", "abc\rdefghijk\rxyz", 10, {3, 1}, "日本語で"},
+        CommitCase{"AReconvertedSelectionGivesWay", "ab記者cd\r", 20, {6, 0}, "汽車", true, {2, 0}},
+        CommitCase{"ASelectionAcrossACutGivesWay", "abcdefghijklmn\r", 10, {2, 1}, "日本", true, {8, 0}}),
     [](const ::testing::TestParamInfo<CommitCase>& info) { return std::string(info.param.name); });
 
 TEST(PreeditLayoutTest, RowsAfterTheParagraphMoveDownByTheRowsItGained)

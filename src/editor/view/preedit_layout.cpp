@@ -13,6 +13,14 @@ PreeditLayout::PreeditLayout(const EditorModel& model, const std::vector<std::st
     int first = caretRow;
     if (first > 0 && !model.isHardLine(first - 1))
         first -= 1;
+    // A stream selection in view of the caret (a reconversion) gives way to the
+    // composition, as the commit will replace it.
+    const TSelArea& selection = model.selection();
+    const bool replacesSelection = selection.HasStream() && !selection.HasLines() &&
+                                   selection.SelStart().row >= std::max(0, first - 8) &&
+                                   selection.SelEnd().row <= caretRow && selection.SelEnd().row < lines;
+    if (replacesSelection)
+        first = std::min(first, selection.SelStart().row);
     // Re-cutting pulls text up from the rows below, so enough bytes are taken to fill the
     // rows wanted even when the rows below are short.
     const int width = std::max<int>(model.LineAttr(caretRow).wrapPos, 1) + model.breaker().wrapTrailBytes + 2;
@@ -39,6 +47,10 @@ PreeditLayout::PreeditLayout(const EditorModel& model, const std::vector<std::st
     }
     scratch.DeleteLine(0); // the empty line a new model starts with
     scratch.setCaret({caret.column, caret.row - first});
+    if (replacesSelection) {
+        scratch.selection().SetAnchorA({selection.anchorA().column, selection.anchorA().row - first});
+        scratch.selection().SetAnchorB({selection.anchorB().column, selection.anchorB().row - first});
+    }
 
     std::string text;
     for (const std::string& character : characters)
