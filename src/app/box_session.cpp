@@ -80,6 +80,7 @@ bool BoxSession::selectCell(int column, int row)
     editor_.setFontColor(rememberedFontColour_);
     if (!referenceMode_)
         editorEnabled_ = true;
+    boxProtected_ = false;
     panelColour_ = grid_.background(column, row);
 
     if (currentBox_ && !leaveCurrentBox())
@@ -160,22 +161,25 @@ void BoxSession::loadCurrentBox(int column, int row)
     showFileInformation(file);
     if (!referenceMode_)
         editorEnabled_ = true;
+    // The colour is set before loading, so that every line of a protected box takes it.
+    boxProtected_ = isProtected(file);
+    if (boxProtected_)
+        editor_.setFontColor(colours::darkRed);
     try {
         editor_.LoadFromFile(file, kBoxLoadMode);
         if (loadSound_)
             desktop_.playSound(*loadSound_);
         if (viewingCountsAsChange_ && viewingTimer_)
             viewingTimer_(viewingMilliseconds);
-        if (isProtected(file)) {
-            editorEnabled_ = false;
-            editor_.setFontColor(colours::darkRed);
-        }
+        if (boxProtected_)
+            editorEnabled_ = false; // never written
         grid_.setText(column, row, readBoxHead(file).caption);
         grid_.setTextColour(column, row, currentBoxTextColour);
         grid_.setWeight(column, row, 2);
     } catch (const std::exception&) {
         editor_.setText(cp932::encode(QStringLiteral("*** ファイルは読み出せませんでした ***")).bytes);
         editorEnabled_ = false;
+        boxProtected_ = false;
         editorHoldsBox_ = false;
     }
 }

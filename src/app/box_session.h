@@ -51,6 +51,8 @@ public:
     // ---- What the window shows of the session
     bool editorEnabled() const { return editorEnabled_; }
     void setEditorEnabled(bool on) { editorEnabled_ = on; }
+    // The current box is protected: it is shown read-only and never written.
+    bool boxProtected() const { return boxProtected_; }
     Colour panelColour() const { return panelColour_; }
     const QString& modifiedStatus() const { return modifiedStatus_; }
     const QString& fileStatus() const { return fileStatus_; }
@@ -100,6 +102,7 @@ private:
     bool editorHoldsBox_ = true;
 
     bool editorEnabled_ = true;
+    bool boxProtected_ = false;
     Colour panelColour_ = colours::white;
     QString modifiedStatus_;
     QString fileStatus_;

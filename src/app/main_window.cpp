@@ -149,6 +149,13 @@ void TForm1::buildWidgets()
     connect(grid_, &TStrColGrid::selectCell, this, &TForm1::onSelectCell, Qt::DirectConnection);
     connect(grid_, &TStrColGrid::cellPressed, this, &TForm1::onCellPressed);
     connect(editor_, &TAFEdit::statusText, this, [this](const QString& text) { statusBar()->showMessage(text, 5000); });
+    // Said once per visit, not at every refused key.
+    connect(editor_, &TAFEdit::editRefused, this, [this] {
+        if (session_->boxProtected() && !protectedNoticeShown_) {
+            statusBar()->showMessage(QStringLiteral("この箱は保護されているため変更できません"), 5000);
+            protectedNoticeShown_ = true;
+        }
+    });
     grid_->installEventFilter(this);
     editor_->installEventFilter(this);
 }
@@ -177,7 +184,7 @@ void TForm1::buildCommands()
     commands_.setHandler(QStringLiteral("delete"), [this](int) { editor_->DeleteSelection(); });
     commands_.setHandler(QStringLiteral("selectAll"), [this](int) { editor_->SelectAll(); });
     commands_.setHandler(QStringLiteral("paste"), [this](int) {
-        if (editor_->ReadOnly())
+        if (editor_->refuseIfReadOnly())
             return;
         const cp932::Encoded text = clipboardToBoxText(desktop_.clipboardText());
         editor_->InsertText(text.bytes);
@@ -456,7 +463,10 @@ void TForm1::reselectCurrentCell()
 
 void TForm1::showSessionState()
 {
-    editor_->setEnabled(session_->editorEnabled());
+    // A protected box can be read, selected and copied; only changes are refused.
+    editor_->setEnabled(session_->editorEnabled() || session_->boxProtected());
+    editor_->setReadOnly(session_->boxProtected());
+    protectedNoticeShown_ = false;
     QPalette palette = panel_->palette();
     palette.setColor(QPalette::Window, resolveColour(session_->panelColour(), grid_->palette()));
     panel_->setPalette(palette);

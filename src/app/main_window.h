@@ -101,6 +101,7 @@ private:
     std::unique_ptr<HistoryCommands> history_;
     bool openingPending_ = true;
     bool placementWritten_ = false;
+    bool protectedNoticeShown_ = false;
     bool firstStartSizing_ = false;
 };
 

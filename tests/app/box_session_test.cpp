@@ -118,11 +118,15 @@ TEST_F(BoxSessionTest, ProtectedBoxLoadsDisabledAndKeepsItsColourWhenLeft)
 
     ASSERT_TRUE(session.selectCell(3, 2));
     EXPECT_FALSE(session.editorEnabled());
+    EXPECT_TRUE(session.boxProtected());
     EXPECT_EQ(editor.fontColor(), colours::darkRed);
+    for (int row = 0; row < editor.LineCount(); ++row)
+        EXPECT_EQ(editor.LineAttr(row).fontColor, colours::darkRed) << "every loaded line is drawn in the colour, row " << row;
     EXPECT_EQ(grid.text(3, 2), "kept");
 
     ASSERT_TRUE(session.selectCell(1, 1));
     EXPECT_TRUE(session.editorEnabled());
+    EXPECT_FALSE(session.boxProtected());
     EXPECT_EQ(grid.textColour(3, 2), colours::darkRed);
     EXPECT_EQ(grid.background(3, 2), colours::red);
     EXPECT_EQ(grid.weight(3, 2), 1);

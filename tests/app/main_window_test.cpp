@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QScreen>
+#include <QStatusBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -176,6 +177,53 @@ TEST_F(MainWindowTest, PlacementComesFromTheHomeDataRootAndGoesToThisOne)
     const IniFile written(root() / "zadariv.ini");
     EXPECT_EQ(written.readInteger("TForm1", "PlaceNormalPos.Right", 0), 710);
     EXPECT_EQ(written.readInteger("TForm1", "MTRXHeight", 0), 150);
+}
+
+TEST_F(MainWindowTest, ProtectedBoxIsReadOnlyNotDisabled)
+{
+    std::filesystem::create_directories(memo());
+    writeBytes(memo() / "A001.txt", "kept text\r\nsecond\r\n");
+    protectFile(memo() / "A001.txt");
+    writeBytes(root() / "zadariv.ini", "[SG]\r\nmemopath=" + (memo() / "").string() + "\r\n");
+    auto window = startWindow();
+    ASSERT_TRUE(window);
+    TAFEdit& edit = window->editor();
+    ASSERT_EQ(edit.GetLine(0), "kept text\r");
+
+    // Readable: enabled, in the protected colour, and its text can be selected and copied.
+    EXPECT_TRUE(edit.isEnabled());
+    EXPECT_TRUE(edit.ReadOnly());
+    EXPECT_EQ(edit.model().LineAttr(0).fontColor, colours::darkRed);
+    EXPECT_EQ(edit.rowDraw(0).runs.front().text, colours::darkRed);
+    edit.setFocus();
+    auto key = [&edit](int code, Qt::KeyboardModifiers modifiers, const QString& text = QString()) {
+        QKeyEvent press(QEvent::KeyPress, code, modifiers, text);
+        QApplication::sendEvent(&edit, &press);
+        QKeyEvent release(QEvent::KeyRelease, code, modifiers, text);
+        QApplication::sendEvent(&edit, &release);
+    };
+    for (int i = 0; i < 4; ++i)
+        key(Qt::Key_Right, Qt::ShiftModifier);
+    window->commands().action("Copy1")->trigger();
+    EXPECT_EQ(desktop.clipboard, QStringLiteral("kept"));
+    EXPECT_TRUE(window->statusBar()->currentMessage().isEmpty());
+
+    // Typing, pasting and cutting are refused; the status bar says why, once.
+    key(Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+    EXPECT_TRUE(window->statusBar()->currentMessage().contains(QStringLiteral("保護"))) << window->statusBar()->currentMessage().toStdString();
+    window->statusBar()->clearMessage();
+    window->commands().action("Paste1")->trigger();
+    window->commands().action("Cut1")->trigger();
+    key(Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    EXPECT_TRUE(window->statusBar()->currentMessage().isEmpty()) << "said once";
+    EXPECT_EQ(edit.GetLine(0), "kept text\r");
+    EXPECT_FALSE(edit.Edited());
+
+    // Another box is editable again.
+    ASSERT_TRUE(window->grid().setCurrentCell(2, 1));
+    EXPECT_FALSE(edit.ReadOnly());
+    window->close();
+    EXPECT_EQ(readBytes(memo() / "A001.txt"), "kept text\r\nsecond\r\n");
 }
 
 TEST_F(MainWindowTest, ReferenceModeWritesNothingAtClose)

@@ -125,6 +125,97 @@ TEST_F(AFEditTest, ShiftRightThreeTimesThenRightCollapsesTheSelection)
     EXPECT_EQ(edit.caret(), (Position{4, 0}));
 }
 
+TEST_F(AFEditTest, ShiftPressedByItselfDoesNotKeepAnOldAnchor)
+{
+    load("abcdef");
+    // A click leaves the anchor at column 1; plain moves take the caret on without selecting.
+    QTest::mouseClick(edit.viewport(), Qt::LeftButton, Qt::NoModifier, cellCentre(1, 0));
+    sendKey(Qt::Key_Right);
+    sendKey(Qt::Key_Right);
+    ASSERT_EQ(edit.caret(), (Position{3, 0}));
+
+    // As a person types it: Shift goes down on its own, then the arrow, then both come up.
+    // A modifier key's own event carries the state from before it, as the X server sends
+    // it; Qt then reports the key's modifier as held for its press.
+    auto press = [this](int key, Qt::KeyboardModifiers modifiers, QEvent::Type type) {
+        QKeyEvent event(type, key, modifiers);
+        QApplication::sendEvent(&edit, &event);
+    };
+    press(Qt::Key_Shift, Qt::NoModifier, QEvent::KeyPress);
+    press(Qt::Key_Right, Qt::ShiftModifier, QEvent::KeyPress);
+    press(Qt::Key_Right, Qt::ShiftModifier, QEvent::KeyRelease);
+    press(Qt::Key_Shift, Qt::ShiftModifier, QEvent::KeyRelease);
+
+    const TSelArea& sel = edit.model().selection();
+    EXPECT_EQ(sel.SelStart(), (Position{3, 0}));
+    EXPECT_EQ(sel.SelEnd(), (Position{4, 0}));
+    sendKey(Qt::Key_Insert, Qt::ControlModifier);
+    EXPECT_EQ(desktop.clipboard, QStringLiteral("d"));
+
+    // Ctrl joining a held Shift does not end the selection being made either.
+    press(Qt::Key_Shift, Qt::NoModifier, QEvent::KeyPress);
+    press(Qt::Key_Right, Qt::ShiftModifier, QEvent::KeyPress);
+    press(Qt::Key_Control, Qt::ShiftModifier, QEvent::KeyPress);
+    press(Qt::Key_Right, Qt::ShiftModifier | Qt::ControlModifier, QEvent::KeyPress);
+    EXPECT_EQ(sel.SelStart(), (Position{4, 0}));
+    EXPECT_EQ(sel.SelEnd(), edit.caret());
+    EXPECT_GT(edit.caret().column, 5);
+}
+
+TEST_F(AFEditTest, AltOrCtrlWithALetterTypesNothing)
+{
+    load("x");
+    struct Case {
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        const char* text;
+    };
+    for (const Case c : {Case{Qt::Key_F, Qt::AltModifier, "f"}, Case{Qt::Key_E, Qt::AltModifier | Qt::ShiftModifier, "E"},
+                         Case{Qt::Key_B, Qt::ControlModifier, "b"}, Case{Qt::Key_1, Qt::AltModifier, "1"}})
+        sendKey(c.key, c.modifiers, QString::fromLatin1(c.text));
+    EXPECT_EQ(edit.GetLine(0), "x");
+    EXPECT_FALSE(edit.Edited());
+    // The same letters without Alt or Ctrl are typed.
+    sendKey(Qt::Key_F, Qt::NoModifier, QStringLiteral("f"));
+    sendKey(Qt::Key_E, Qt::ShiftModifier, QStringLiteral("E"));
+    EXPECT_EQ(edit.GetLine(0), "fEx");
+}
+
+TEST_F(AFEditTest, ReadOnlyTextCanBeSelectedAndCopiedButEditsAreRefused)
+{
+    load(sjis(QStringLiteral("日本語\rabc")));
+    edit.setReadOnly(true);
+    QSignalSpy refused(&edit, &TAFEdit::editRefused);
+
+    sendKey(Qt::Key_Right, Qt::ShiftModifier);
+    sendKey(Qt::Key_Right, Qt::ShiftModifier);
+    sendKey(Qt::Key_Insert, Qt::ControlModifier);
+    EXPECT_EQ(desktop.clipboard, QStringLiteral("日本"));
+    edit.CopyToClipboard();
+    EXPECT_EQ(desktop.clipboard, QStringLiteral("日本"));
+    EXPECT_EQ(refused.count(), 0) << "moving, selecting and copying are no edits";
+
+    // Each way of changing the text is refused and reported.
+    const std::string before = edit.Text();
+    sendKey(Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+    sendKey(Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    sendKey(Qt::Key_Tab, Qt::NoModifier, QStringLiteral("\t"));
+    sendKey(Qt::Key_Delete);
+    sendKey(Qt::Key_Delete, Qt::ShiftModifier); // cut
+    sendKey(Qt::Key_Insert, Qt::ShiftModifier); // paste
+    edit.CutToClipboard();
+    edit.PasteFromClipboard();
+    edit.DeleteSelection();
+    EXPECT_EQ(refused.count(), 9);
+    EXPECT_TRUE(edit.model().selection().HasStream()) << "the selection survives the refusals";
+    EXPECT_EQ(desktop.clipboard, QStringLiteral("日本"));
+    sendKey(Qt::Key_Backspace, Qt::NoModifier, QStringLiteral("\b"));
+    EXPECT_EQ(refused.count(), 10);
+    EXPECT_EQ(edit.Text(), before);
+    EXPECT_EQ(edit.model().indent(0), 0);
+    EXPECT_FALSE(edit.Edited());
+}
+
 TEST_F(AFEditTest, TypingReplacesTheSelectionAndBackspaceDeletesOnlyIt)
 {
     load("abcdef");

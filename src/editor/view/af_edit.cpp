@@ -354,10 +354,24 @@ void TAFEdit::report(const QString& message) { emit statusText(message); }
 
 // ---- Clipboard and undo commands
 
+bool TAFEdit::refuseIfReadOnly()
+{
+    if (!model_.ReadOnly())
+        return false;
+    emit editRefused();
+    return true;
+}
+
+void TAFEdit::CutToClipboard()
+{
+    if (!refuseIfReadOnly())
+        model_.CutToClipboard();
+}
+
 void TAFEdit::PasteFromClipboard()
 {
     // A read-only editor takes no text from the clipboard either.
-    if (model_.ReadOnly())
+    if (refuseIfReadOnly())
         return;
     model_.newUndoGroup();
     model_.PasteFromClipboard();
@@ -365,7 +379,7 @@ void TAFEdit::PasteFromClipboard()
 
 void TAFEdit::DeleteSelection()
 {
-    if (!model_.ReadOnly())
+    if (!refuseIfReadOnly())
         model_.DeleteSelection();
 }
 

@@ -87,6 +87,8 @@ public:
     TAFEditOptions Options() const { return model_.Options(); }
     void setOptions(TAFEditOptions options) { model_.setOptions(options); }
     bool ReadOnly() const { return model_.ReadOnly(); }
+    // Read-only: reports the refused edit and answers true.
+    bool refuseIfReadOnly();
     // A read-only editor takes no input-method text, so the input method stays off.
     void setReadOnly(bool readOnly);
     const std::string& RowDspFmt() const { return rowDspFmt_; }
@@ -173,7 +175,7 @@ public:
 public slots:
     void DeleteSelection();
     void CopyToClipboard(bool asDisplayed = false) { model_.CopyToClipboard(asDisplayed); }
-    void CutToClipboard() { model_.CutToClipboard(); }
+    void CutToClipboard();
     void PasteFromClipboard();
     void SelectAll() { model_.SelectAll(); }
     void Undo();
@@ -183,6 +185,9 @@ signals:
     // A short message for the status bar (for instance characters code page 932 cannot
     // hold were replaced).
     void statusText(const QString& text);
+    // Typing, pasting, cutting or deleting was refused because the editor is read-only;
+    // the owner can say why.
+    void editRefused();
     // The input method was told that these of its queries have new answers.
     void inputMethodUpdated(Qt::InputMethodQueries queries);
 

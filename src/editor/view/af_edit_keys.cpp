@@ -16,6 +16,19 @@ QString unmappableMessage(const cp932::Encoded& encoded)
     return QStringLiteral("次の文字はシフトJISで表せないため「?」に置き換えました：") + encoded.unmappableText();
 }
 
+// Keys that only modify others: pressed on their own they neither start nor end a
+// selection made with Shift.
+bool isModifierKey(int key)
+{
+    switch (key) {
+    case Qt::Key_Shift: case Qt::Key_Control: case Qt::Key_Alt: case Qt::Key_AltGr: case Qt::Key_Meta:
+    case Qt::Key_Super_L: case Qt::Key_Super_R: case Qt::Key_Hyper_L: case Qt::Key_Hyper_R: case Qt::Key_CapsLock:
+        return true;
+    default:
+        return false;
+    }
+}
+
 bool isNavigationKey(int key)
 {
     switch (key) {
@@ -76,7 +89,13 @@ void TAFEdit::keyPressEvent(QKeyEvent* event)
     if (key == Qt::Key_Shift && event->isAutoRepeat())
         return;
 
-    if (shift && !composing) {
+    if (key == Qt::Key_Shift) {
+        // Shift going down starts nothing yet: the navigation key that follows anchors the
+        // selection at the caret, not at an earlier click or selection.
+        shiftHeld_ = false;
+    } else if (isModifierKey(key)) {
+        // Ctrl joining a held Shift keeps the selection being made.
+    } else if (shift && !composing) {
         if (!shiftHeld_ && isNavigationKey(key)) {
             repaintSelectionRows();
             model_.beginKeySelection();
@@ -163,7 +182,7 @@ bool TAFEdit::handleKey(QKeyEvent* event)
             OnStatusChange();
         return true;
     case Qt::Key_Delete:
-        if (model_.ReadOnly())
+        if (refuseIfReadOnly())
             return true;
         model_.deleteKey(shift);
         UpdateCaret();
@@ -177,12 +196,14 @@ bool TAFEdit::handleKey(QKeyEvent* event)
 bool TAFEdit::handleCharacter(QKeyEvent* event)
 {
     const bool ctrl = event->modifiers() & Qt::ControlModifier;
+    const bool alt = event->modifiers() & Qt::AltModifier;
     const bool composing = !preedit_.isEmpty();
     switch (event->key()) {
     case Qt::Key_Backspace:
         // With Ctrl only the outdent at the start of an indented line; read-only, only
         // the caret moves.
         shiftHeld_ = false;
+        refuseIfReadOnly();
         model_.backspaceKey(ctrl);
         refreshDirtyRows();
         caretMovedStep();
@@ -190,12 +211,15 @@ bool TAFEdit::handleCharacter(QKeyEvent* event)
     case Qt::Key_Tab:
     case Qt::Key_Backtab:
         shiftHeld_ = false;
-        model_.Tab();
+        // Read-only, not even the indent step: it would change what cannot be saved.
+        if (!refuseIfReadOnly())
+            model_.Tab();
         return true;
     case Qt::Key_Return:
     case Qt::Key_Enter:
         shiftHeld_ = false;
-        model_.Enter();
+        if (!refuseIfReadOnly())
+            model_.Enter();
         return true;
     case Qt::Key_Escape:
         shiftHeld_ = false;
@@ -210,10 +234,11 @@ bool TAFEdit::handleCharacter(QKeyEvent* event)
     if (text.isEmpty())
         return false;
     shiftHeld_ = false;
-    // Control characters, and anything typed with Ctrl, insert nothing.
-    if ((ctrl && !composing) || text.front().unicode() < 0x20 || text.front().unicode() == 0x7F)
+    // Control characters, and anything typed with Ctrl or Alt (a mistyped menu access key),
+    // insert nothing.
+    if (((ctrl || alt) && !composing) || text.front().unicode() < 0x20 || text.front().unicode() == 0x7F)
         return true;
-    if (!model_.ReadOnly())
+    if (!refuseIfReadOnly())
         insertTyped(text);
     return true;
 }
