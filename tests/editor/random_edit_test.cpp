@@ -38,6 +38,14 @@ Snapshot snapshot(const EditorModel& model)
     return shot;
 }
 
+// Repaint flags only say what to draw next; undo need not bring them back.
+Snapshot comparable(Snapshot shot)
+{
+    for (auto& record : shot.records)
+        record[15] = 0;
+    return shot;
+}
+
 // The invariants every operation keeps; returns the first one broken, or empty.
 std::string brokenInvariant(const EditorModel& model)
 {
@@ -140,11 +148,10 @@ public:
             break;
         }
         case 10:
+            // Cut alone: pasting is a step of its own (kind 11 and the line clip of kind 9).
             model.selection().SetAnchorA(randomPosition(model));
             model.selection().SetAnchorB(randomPosition(model));
             model.CutToClipboard();
-            model.setCaret(randomPosition(model));
-            model.PasteFromClipboard();
             break;
         case 11:
             clipboard.content = randomText() + "\r\n" + randomText() + (pick(2) ? "\n" : "") + randomText();
@@ -206,9 +213,23 @@ void runRandomEdits(EditorModel& model, unsigned seed, int steps)
 
     RandomEditor editor(seed);
     for (int i = 0; i < steps; ++i) {
+        const Snapshot before = comparable(snapshot(model));
+        const bool couldRedo = model.canRedo();
         const int kind = editor.step(model, clipboard);
         const std::string broken = brokenInvariant(model);
         ASSERT_TRUE(broken.empty()) << broken << " after step " << i << " of kind " << kind;
+        // An edit is one undo step of its own: undone, the text is as before it; redone,
+        // as after it. An edit split into two steps, or one that recorded nothing, fails here.
+        const Snapshot after = comparable(snapshot(model));
+        if (kind == 14 || kind == 15 || kind == 16 || after == before || (couldRedo && !model.canUndo()))
+            continue;
+        const Position caret = model.caret();
+        ASSERT_TRUE(model.canUndo()) << "step " << i << " of kind " << kind << " changed the text but recorded nothing";
+        model.Undo();
+        ASSERT_EQ(comparable(snapshot(model)), before) << "undo of step " << i << " of kind " << kind;
+        model.Redo();
+        ASSERT_EQ(comparable(snapshot(model)), after) << "redo of step " << i << " of kind " << kind;
+        model.setCaret(caret);
     }
 
     // One last edit, so that the edited state is also the end of the redo history.
