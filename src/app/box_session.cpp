@@ -66,7 +66,7 @@ bool allLinesEmpty(std::string_view text)
 }
 
 BoxSession::BoxSession(EditorModel& editor, CellModel& grid, DesktopServices& desktop)
-    : editor_(editor), grid_(grid), desktop_(desktop)
+    : editor_(editor), grid_(grid), desktop_(desktop), guard_(desktop)
 {
 }
 
@@ -83,14 +83,18 @@ bool BoxSession::selectCell(int column, int row)
     boxProtected_ = false;
     panelColour_ = grid_.background(column, row);
 
+    saveCancelled_ = false;
     if (currentBox_ && !leaveCurrentBox())
         return false;
 
+    writeBack_ = false;
     editor_.Clear();
     modifiedStatus_.clear();
     fileStatus_.clear();
     editorHoldsBox_ = true;
     currentBox_ = boxFilePath(folder_, {column, row});
+    // Before the load: a change made while loading shows as a change afterwards.
+    guard_.remember(*currentBox_);
     if (fileExists(*currentBox_))
         loadCurrentBox(column, row);
     else if (grid_.text(column, row).empty())
@@ -113,8 +117,11 @@ bool BoxSession::leaveCurrentBox()
     // Text that was never read from the box must not replace it, and an emptied box
     // goes without being written first: through a link that write would empty the
     // file the link points to.
-    const bool edited = editor_.Edited() && editorEnabled_ && editorHoldsBox_;
-    const bool emptied = edited && allLinesEmpty(editor_.saveToString(kBoxSaveMode));
+    bool edited = (editor_.Edited() || writeBack_) && editorEnabled_ && editorHoldsBox_;
+    bool emptied = edited && allLinesEmpty(editor_.saveToString(kBoxSaveMode));
+    // Emptying a box takes nothing away from what another program has since written.
+    if (emptied && guard_.state() == DiskState::Changed)
+        edited = emptied = false;
     if (edited && !emptied) {
         const bool saved = saveTo(file);
         if (hasCell)
@@ -155,7 +162,7 @@ bool BoxSession::removeEmptiedBox(const std::filesystem::path& file)
     }
 }
 
-void BoxSession::loadCurrentBox(int column, int row)
+void BoxSession::loadCurrentBox(int column, int row, bool announce)
 {
     const std::filesystem::path file = *currentBox_;
     showFileInformation(file);
@@ -167,7 +174,7 @@ void BoxSession::loadCurrentBox(int column, int row)
         editor_.setFontColor(colours::darkRed);
     try {
         editor_.LoadFromFile(file, kBoxLoadMode);
-        if (loadSound_)
+        if (loadSound_ && announce)
             desktop_.playSound(*loadSound_);
         if (viewingCountsAsChange_ && viewingTimer_)
             viewingTimer_(viewingMilliseconds);
@@ -184,10 +191,33 @@ void BoxSession::loadCurrentBox(int column, int row)
     }
 }
 
-bool BoxSession::saveTo(const std::filesystem::path& file)
+bool BoxSession::saveTo(const std::filesystem::path& file, Asking asking)
 {
+    SaveTarget target{SaveTarget::Kind::Here, file};
+    if (guard_.file() == file)
+        target = guard_.saveTarget(folder_, asking);
+    if (target.kind == SaveTarget::Kind::Stay) {
+        saveCancelled_ = true;
+        return false;
+    }
+    if (target.kind == SaveTarget::Kind::NoRoom) {
+        if (asking == Asking::User)
+            desktop_.showMessage(QStringLiteral("箱 ") + QString::fromStdString(file.filename().string())
+                                     + QStringLiteral(" は他のプログラムで変更されました。空いている箱がないので、編集中の内容を保存できません。"),
+                                 MessageKind::Error);
+        return false;
+    }
     try {
-        editor_.SaveToFile(file, kBoxSaveMode);
+        editor_.SaveToFile(target.file, kBoxSaveMode);
+        if (target.kind == SaveTarget::Kind::EmptyBox) {
+            // The box's own file stays as the other program left it.
+            refreshCell(addressOfFileName(target.file));
+            if (asking == Asking::User)
+                desktop_.showMessage(BoxFileGuard::savedElsewhereMessage(file, target.file));
+        } else if (guard_.file() == file) {
+            guard_.remember(file);
+            writeBack_ = false;
+        }
         return true;
     } catch (const FileError& error) {
         desktop_.showMessage(QString::fromLocal8Bit(error.what()), MessageKind::Error);
@@ -198,11 +228,12 @@ bool BoxSession::saveTo(const std::filesystem::path& file)
     return false;
 }
 
-bool BoxSession::saveCurrentIfEdited()
+bool BoxSession::saveCurrentIfEdited(Asking asking)
 {
-    if (!currentBox_ || !editor_.Edited() || !editorEnabled_)
+    saveCancelled_ = false;
+    if (!currentBox_ || !(editor_.Edited() || writeBack_) || !editorEnabled_)
         return true;
-    return saveTo(*currentBox_);
+    return saveTo(*currentBox_, asking);
 }
 
 void BoxSession::reload()
@@ -223,6 +254,7 @@ void BoxSession::reload()
         return;
     }
     try {
+        guard_.remember(*currentBox_);
         editor_.LoadFromFile(*currentBox_, kBoxLoadMode);
     } catch (const std::exception& error) {
         desktop_.showMessage(QString::fromLocal8Bit(error.what()), MessageKind::Error);

@@ -9,6 +9,8 @@
 #include "store/box_name.h"
 #include "store/colour.h"
 #include "store/desktop_services.h"
+// After the others: moc cannot read <compare> before a Qt header has been read.
+#include "app/box_file_guard.h"
 
 #include <QString>
 
@@ -71,20 +73,34 @@ public:
     void refreshCell(BoxAddress address);
 
     // Saves the editor to the current box if it holds changes and may be saved (the
-    // minimise command). False when the save failed; the user has been told.
-    bool saveCurrentIfEdited();
+    // minimise command; at logout or a signal with nobody to ask). False when the save
+    // failed; the user has been told.
+    bool saveCurrentIfEdited(Asking asking = Asking::User);
+    // The last save did not happen because the user chose to stay on the box.
+    bool saveCancelled() const { return saveCancelled_; }
+
+    // The current box's file may have been changed by another program: an unedited box
+    // is loaded again with the caret on its line, an edited one waits for its save to
+    // ask, a deleted one keeps its text to be written again. The status text to show,
+    // empty when nothing changed.
+    QString noticeDiskChange();
 
 private:
     bool leaveCurrentBox();
     // False when the file of a box the user emptied could not be removed; told.
     bool removeEmptiedBox(const std::filesystem::path& file);
-    void loadCurrentBox(int column, int row);
-    bool saveTo(const std::filesystem::path& file);
+    void loadCurrentBox(int column, int row, bool announce = true);
+    bool saveTo(const std::filesystem::path& file, Asking asking = Asking::User);
     void stopViewingTimer();
 
     EditorModel& editor_;
     CellModel& grid_;
     DesktopServices& desktop_;
+    BoxFileGuard guard_;
+    bool saveCancelled_ = false;
+    // The box's file was deleted by another program: the editor's text is written back
+    // when the box is left, edited or not.
+    bool writeBack_ = false;
 
     std::filesystem::path folder_;
     bool referenceMode_ = false;

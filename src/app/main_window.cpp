@@ -90,6 +90,7 @@ TForm1::TForm1(const ProgramStart& start, DesktopServices& desktop, QWidget* par
         showSessionState();
     });
     buildCommands();
+    watchDiskChanges();
     history_ = std::make_unique<HistoryCommands>(commands_, *grid_, *session_, editor_->model(), desktop_);
     if (!restorePlacement()) {
         if (const QScreen* screen = QGuiApplication::primaryScreen())
@@ -413,6 +414,7 @@ void TForm1::fillGrid(const ControlIni& control)
     try {
         const BoxListing listing = BoxListing::scan(session_->folder(), ListingHeads::Read);
         zadariv::fillGrid(model, listing, session_->userColours());
+        folderWatch_.watchFolder(session_->folder(), listing);
         highestRow = std::min(listing.highestRow(), BoxAddress::rowCount);
     } catch (const FileError& error) {
         desktop_.showMessage(QString::fromLocal8Bit(error.what()), MessageKind::Error);
@@ -473,6 +475,7 @@ void TForm1::showSessionState()
     statusPanels_[0]->setText(session_->modifiedStatus());
     statusPanels_[1]->setText(session_->fileStatus());
     editor_->viewport()->update();
+    folderWatch_.watchCurrentBox(session_->currentBox().value_or(std::filesystem::path()));
 }
 
 void TForm1::showLineCount()
@@ -569,7 +572,8 @@ void TForm1::exitCommand()
 void TForm1::closeEvent(QCloseEvent* event)
 {
     if (!referenceMode() && !saveAtClose()
-        && !desktop_.askOkCancel(QStringLiteral("箱を保存できませんでした。保存せずに終了しますか？"))) {
+        && (session_->saveCancelled()
+            || !desktop_.askOkCancel(QStringLiteral("箱を保存できませんでした。保存せずに終了しますか？")))) {
         // The edits are still in the editor: the user may make room and close again.
         event->ignore();
         return;
@@ -598,7 +602,9 @@ void TForm1::saveAtSessionEnd()
     if (openingPending_)
         return;
     if (!referenceMode()) {
-        session_->saveCurrentIfEdited();
+        // Nobody is there to answer: a box changed on disk keeps its file, and the edits
+        // go to an empty box.
+        session_->saveCurrentIfEdited(Asking::Nobody);
         if (session_->currentBox())
             session_->refreshCell(addressOfFileName(*session_->currentBox()));
         saveSettingsFiles();

@@ -3,6 +3,7 @@
 // the menus. It binds the widgets to the box session and to the settings files; the
 // rules of selecting, loading and saving boxes live in BoxSession.
 
+#include "app/box_folder_watch.h"
 #include "app/box_session.h"
 #include "app/command_set.h"
 #include "app/history_commands.h"
@@ -67,6 +68,9 @@ private:
     void savePlacement();
     // False when the current box could not be saved.
     bool saveAtClose();
+    // Follows changes other programs make to the document box (main_window_disk_watch.cpp).
+    void watchDiskChanges();
+    void showDiskChange(const QString& text);
     void saveSettingsFiles();
     void applySettings();
     void applyControlIni(const ControlIni& control);
@@ -97,6 +101,7 @@ private:
     QTimer viewingTimer_;
 
     std::unique_ptr<BoxSession> session_;
+    BoxFolderWatch folderWatch_;
     Settings settings_;
     std::unique_ptr<HistoryCommands> history_;
     bool openingPending_ = true;

@@ -1,5 +1,6 @@
 #include "app/qt_desktop_services.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
 #include <QDBusConnection>
@@ -57,10 +58,12 @@ bool QtDesktopServices::askOkCancel(const QString& text)
     return box.exec() != QMessageBox::Cancel;
 }
 
-Answer QtDesktopServices::askYesNoCancel(const QString& text)
+Answer QtDesktopServices::askYesNoCancel(const QString& text, const QString& yesCaption)
 {
     QMessageBox box(QMessageBox::Question, applicationTitle(), text,
                     QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, parent_);
+    if (!yesCaption.isEmpty())
+        box.button(QMessageBox::Yes)->setText(yesCaption);
     box.setEscapeButton(QMessageBox::Cancel);
     switch (box.exec()) {
     case QMessageBox::Yes:

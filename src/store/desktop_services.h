@@ -23,8 +23,9 @@ public:
     virtual void showMessage(const QString& text, MessageKind kind = MessageKind::Information) = 0;
     // OK and Cancel; true unless the user cancels (closing the box counts as Cancel).
     virtual bool askOkCancel(const QString& text) = 0;
-    // Yes, No and Cancel; closing the box counts as Cancel.
-    virtual Answer askYesNoCancel(const QString& text) = 0;
+    // Yes, No and Cancel; closing the box counts as Cancel. A yesCaption names what Yes
+    // does in place of the standard caption.
+    virtual Answer askYesNoCancel(const QString& text, const QString& yesCaption = QString()) = 0;
     // A one-line input box; nullopt when the user cancels.
     virtual std::optional<QString> inputText(const QString& caption, const QString& prompt,
                                              const QString& initial) = 0;

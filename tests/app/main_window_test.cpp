@@ -10,6 +10,8 @@
 #include "store/ini_file.h"
 
 #include <QApplication>
+#include <QProcess>
+#include <QStatusBar>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTest>
@@ -269,6 +271,84 @@ TEST_F(MainWindowTest, OpeningRemovesTheTemporaryFilesOfKilledSavesOutsideRefere
     for (const auto& file : left)
         EXPECT_FALSE(fileExists(file)) << file;
     EXPECT_EQ(readBytes(memo() / ".notes~"), "the user's own");
+}
+
+TEST_F(MainWindowTest, GridFollowsBoxesAnotherProcessAddsRemovesAndChanges)
+{
+    std::filesystem::create_directories(memo());
+    writeBytes(memo() / "A001.txt", "current\r\n");
+    writeBytes(memo() / "B002.txt", "to be removed\r\n");
+    writeBytes(memo() / "C003.txt", "old caption\r\n");
+    auto window = startWindow();
+    ASSERT_TRUE(window);
+    const CellModel& cells = window->grid().model();
+    ASSERT_EQ(cells.text(3, 3), "old caption");
+
+    QProcess shell;
+    shell.setWorkingDirectory(QString::fromStdString(memo().string()));
+    shell.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"),
+                                            QStringLiteral("printf '!Rnew box\\r\\n' > D004.txt && rm B002.txt"
+                                                           " && printf 'new caption\\r\\n' > C003.txt")});
+    ASSERT_TRUE(shell.waitForFinished(10000));
+
+    EXPECT_TRUE(QTest::qWaitFor([&] { return cells.text(4, 4) == "new box"; }, 5000));
+    EXPECT_EQ(cells.background(4, 4), 0x0000FFu);
+    EXPECT_EQ(cells.text(2, 2), "");
+    EXPECT_EQ(cells.text(3, 3), "new caption");
+    EXPECT_EQ(cells.text(1, 1), "current");
+    EXPECT_EQ(cells.weight(1, 1), 2) << "the current box stays bold";
+}
+
+TEST_F(MainWindowTest, UneditedCurrentBoxChangedOnDiskIsShownAsItIsNow)
+{
+    std::filesystem::create_directories(memo());
+    writeBytes(memo() / "A001.txt", "one\r\ntwo\r\nthree\r\n");
+    auto window = startWindow();
+    ASSERT_TRUE(window);
+    window->editor().model().placeCaret({0, 1});
+
+    writeBytes(memo() / "A001.txt", "uno\r\ndos\r\ntres\r\n");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window->editor().GetLine(0) == "uno\r"; }, 3000));
+    EXPECT_EQ(window->editor().caret().row, 1);
+    EXPECT_EQ(window->statusBar()->currentMessage(),
+              QStringLiteral("箱 A001.txt は他のプログラムで変更されたので、読み込み直しました。"));
+}
+
+TEST_F(MainWindowTest, TwoCopiesEditingOneBoxAskInsteadOfOverwriting)
+{
+    // The normal copy opens its home data root; the second copy is started on the same
+    // folder with an argument, which takes no lock.
+    const std::filesystem::path home = dir / "home" / "zadariv";
+    std::filesystem::create_directories(home / "memo");
+    writeBytes(home / "memo" / "A001.txt", "shared\r\n");
+    ProgramEntry normalEntry(std::vector<std::string>{}, dir / "bin" / "zadariv", desktop,
+                             QString::fromStdString((dir / "lock").string()));
+    ASSERT_TRUE(normalEntry.prepare());
+    TForm1 normal(normalEntry.start(), desktop);
+    normal.openDocumentBox();
+
+    testing::FakeDesktopServices secondDesktop;
+    ProgramEntry secondEntry(std::vector<std::string>{home.string()}, dir / "bin" / "zadariv", secondDesktop,
+                             QString::fromStdString((dir / "lock").string()));
+    ASSERT_TRUE(secondEntry.prepare());
+    TForm1 second(secondEntry.start(), secondDesktop);
+    second.openDocumentBox();
+    ASSERT_EQ(normal.editor().GetLine(0), "shared\r");
+    ASSERT_EQ(second.editor().GetLine(0), "shared\r");
+
+    normal.editor().InsertText("first ");
+    second.editor().InsertText("second ");
+    normal.close();
+    ASSERT_EQ(readBytes(home / "memo" / "A001.txt"), "first shared\r\n");
+
+    secondDesktop.yesNoCancelAnswers.push_back(Answer::No);
+    second.close();
+    EXPECT_EQ(secondDesktop.texts(QStringLiteral("yesNoCancel:上書き")),
+              QStringList{QStringLiteral("箱 A001.txt は他のプログラムで変更されました。\r\n編集中の内容で上書きしますか？")});
+    EXPECT_EQ(readBytes(home / "memo" / "A001.txt"), "first shared\r\n");
+    EXPECT_EQ(readBytes(home / "memo" / "A002.txt"), "second shared\r\n");
+    EXPECT_EQ(secondDesktop.messages(),
+              QStringList{QStringLiteral("箱 A001.txt は他のプログラムで変更されたので、編集中の内容は箱 A002.txt に保存しました。")});
 }
 
 TEST_F(MainWindowTest, ReadOnlySettingsFileMeansReferenceModeWithTheUsualTitle)

@@ -45,9 +45,9 @@ bool FakeDesktopServices::askOkCancel(const QString& text)
     return takeAnswer(okCancelAnswers, text, false);
 }
 
-Answer FakeDesktopServices::askYesNoCancel(const QString& text)
+Answer FakeDesktopServices::askYesNoCancel(const QString& text, const QString& yesCaption)
 {
-    calls.push_back({QStringLiteral("yesNoCancel"), text});
+    calls.push_back({yesCaption.isEmpty() ? QStringLiteral("yesNoCancel") : QStringLiteral("yesNoCancel:") + yesCaption, text});
     return takeAnswer(yesNoCancelAnswers, text, Answer::Cancel);
 }
 

@@ -36,7 +36,7 @@ public:
 
     void showMessage(const QString& text, MessageKind kind) override;
     bool askOkCancel(const QString& text) override;
-    Answer askYesNoCancel(const QString& text) override;
+    Answer askYesNoCancel(const QString& text, const QString& yesCaption = QString()) override;
     std::optional<QString> inputText(const QString& caption, const QString& prompt,
                                      const QString& initial) override;
     std::optional<std::filesystem::path> chooseFileToOpen(const QString& caption,

@@ -529,6 +529,13 @@ void EditorModel::SelectAll()
     requestRefresh(true);
 }
 
+void EditorModel::placeCaret(Position position)
+{
+    caret_ = clampToText(position);
+    if (observer_)
+        observer_->caretMoved();
+}
+
 void EditorModel::Clear()
 {
     lines_.clear();

@@ -133,6 +133,9 @@ public:
     // ---- Caret, selection and view
     Position caret() const { return caret_; }
     void setCaret(Position position) { caret_ = position; }
+    // Moves the caret into the text at position and tells the observer, as a load does
+    // for the start of the text (a box loaded again keeps the caret's line).
+    void placeCaret(Position position);
     TSelArea& selection() { return selection_; }
     const TSelArea& selection() const { return selection_; }
     // Recomputes the largest indent and smallest wrap position of the selected lines.

@@ -1,0 +1,140 @@
+#include "app/box_folder_watch.h"
+
+#include "store/box_listing.h"
+
+#include <QString>
+
+#include <cerrno>
+#include <sys/inotify.h>
+#include <unistd.h>
+
+namespace zadariv {
+
+namespace {
+
+template <typename Seen>
+Seen seenOf(const ListedBox& box)
+{
+    return {box.path, box.info.size, box.info.modified.time_since_epoch().count(), box.info.isProtected};
+}
+
+} // namespace
+
+BoxFolderWatch::BoxFolderWatch(QObject* parent) : QObject(parent)
+{
+    cellTimer_.setSingleShot(true);
+    cellTimer_.setInterval(cellRefreshMilliseconds);
+    connect(&cellTimer_, &QTimer::timeout, this, &BoxFolderWatch::compareWithListing);
+    // A writer that truncates and then writes is given a moment to finish.
+    currentTimer_.setSingleShot(true);
+    currentTimer_.setInterval(currentBoxMilliseconds);
+    connect(&currentTimer_, &QTimer::timeout, this, [this] {
+        // A file replaced by a rename is a new file: watch it again.
+        if (!currentBox_.empty() && !fileWatcher_.files().contains(QString::fromStdString(currentBox_.string())))
+            fileWatcher_.addPath(QString::fromStdString(currentBox_.string()));
+        if (onCurrentBoxTouched)
+            onCurrentBoxTouched();
+    });
+    connect(&fileWatcher_, &QFileSystemWatcher::fileChanged, this, [this] { currentTimer_.start(); });
+
+    // The folder is watched through inotify itself: a folder watch of QFileSystemWatcher
+    // does not hear of a box written in place (an editor that saves without a rename).
+    inotify_ = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    if (inotify_ >= 0) {
+        notifier_ = std::make_unique<QSocketNotifier>(inotify_, QSocketNotifier::Read);
+        connect(notifier_.get(), &QSocketNotifier::activated, this, &BoxFolderWatch::readNotifications);
+    }
+}
+
+BoxFolderWatch::~BoxFolderWatch()
+{
+    notifier_.reset();
+    if (inotify_ >= 0)
+        ::close(inotify_);
+}
+
+void BoxFolderWatch::watchFolder(const std::filesystem::path& folder, const BoxListing& listing)
+{
+    folder_ = folder;
+    remember(listing);
+    if (inotify_ < 0)
+        return;
+    if (folderWatch_ >= 0)
+        ::inotify_rm_watch(inotify_, folderWatch_);
+    folderWatch_ = ::inotify_add_watch(inotify_, folder.c_str(),
+                                       IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_CLOSE_WRITE
+                                           | IN_MODIFY | IN_ATTRIB | IN_ONLYDIR);
+}
+
+void BoxFolderWatch::watchCurrentBox(const std::filesystem::path& file)
+{
+    currentTimer_.stop();
+    if (!fileWatcher_.files().isEmpty())
+        fileWatcher_.removePaths(fileWatcher_.files());
+    currentBox_ = file;
+    if (!file.empty())
+        fileWatcher_.addPath(QString::fromStdString(file.string())); // fails quietly for a box not written yet
+}
+
+void BoxFolderWatch::readNotifications()
+{
+    alignas(inotify_event) char buffer[4096];
+    bool any = false;
+    for (;;) {
+        const ssize_t got = ::read(inotify_, buffer, sizeof buffer);
+        if (got <= 0)
+            break;
+        any = true;
+    }
+    if (any)
+        folderTouched();
+}
+
+void BoxFolderWatch::folderTouched()
+{
+    // The current box may have been created, deleted or renamed over, which its own
+    // file watch cannot see.
+    if (!currentBox_.empty() && !currentTimer_.isActive())
+        currentTimer_.start();
+    if (!cellTimer_.isActive())
+        cellTimer_.start();
+}
+
+void BoxFolderWatch::remember(const BoxListing& listing)
+{
+    seen_.clear();
+    for (const ListedBox& box : listing.boxes())
+        seen_[box.address] = seenOf<Seen>(box);
+}
+
+void BoxFolderWatch::compareWithListing()
+{
+    if (folder_.empty())
+        return;
+    BoxListing listing;
+    try {
+        listing = BoxListing::scan(folder_);
+    } catch (const std::exception&) {
+        return; // the folder is gone for now; the next change tries again
+    }
+    std::vector<BoxAddress> changed;
+    auto before = seen_.begin();
+    for (const ListedBox& box : listing.boxes()) {
+        while (before != seen_.end() && before->first < box.address)
+            changed.push_back((before++)->first);
+        if (before != seen_.end() && before->first == box.address) {
+            if (!(before->second == seenOf<Seen>(box)))
+                changed.push_back(box.address);
+            ++before;
+        } else {
+            changed.push_back(box.address);
+        }
+    }
+    for (; before != seen_.end(); ++before)
+        changed.push_back(before->first);
+    remember(listing);
+    if (!changed.empty() && onCellsChanged)
+        onCellsChanged(changed);
+}
+
+} // namespace zadariv
