@@ -213,6 +213,21 @@ TEST_F(BoxDiskChangeSessionTest, SaveWithNobodyToAskKeepsTheirFileAndPutsTheEdit
     EXPECT_EQ(editor.GetLine(0), "theirs\r");
 }
 
+TEST_F(BoxDiskChangeSessionTest, EmptyingABoxTakesNothingAnotherProgramWroteSince)
+{
+    writeBytes(dir / "A001.txt", loaded);
+    ASSERT_TRUE(session.selectCell(1, 1));
+    editor.SelectAll();
+    editor.DeleteSelection();
+    ASSERT_TRUE(editor.Edited());
+    writeBytes(dir / "A001.txt", theirs);
+
+    ASSERT_TRUE(session.selectCell(2, 5));
+    EXPECT_EQ(readBytes(dir / "A001.txt"), theirs);
+    EXPECT_FALSE(fileExists(dir / "A002.txt"));
+    EXPECT_TRUE(desktop.calls.empty());
+}
+
 TEST(FirstEmptyBox, SameColumnFirstThenTheColumnsAfterItThenBefore)
 {
     testing::TempDir dir;
