@@ -133,6 +133,29 @@ TEST(Layout, TypingIntoAHugeParagraphCutsItWhole)
     EXPECT_EQ(linesOf(model), before);
 }
 
+TEST(Layout, WidestLineFollowsTheTextThroughACutAndItsUndo)
+{
+    EditorModel model;
+    configureLikeMainWindow(model);
+    loadBytes(model, "short\r\n" + std::string(300, 'x') + "\r\n", 0);
+    ASSERT_EQ(model.widestLineWidth(), 303);
+
+    model.setCaret({300, 1});
+    model.InsertText("y");
+    std::size_t longest = 0;
+    for (const std::string& line : linesOf(model))
+        longest = std::max(longest, line.size());
+    ASSERT_LE(longest, 80u);
+    EXPECT_EQ(model.widestLineWidth(), static_cast<int>(longest) + 2);
+
+    model.Undo();
+    EXPECT_EQ(model.widestLineWidth(), 303);
+    model.setCaret({0, 1});
+    model.SelectAll();
+    model.DeleteSelection();
+    EXPECT_LE(model.widestLineWidth(), 2);
+}
+
 TEST(Layout, WithoutAutoFormatNothingIsCut)
 {
     EditorModel model;

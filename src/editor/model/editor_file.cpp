@@ -41,6 +41,7 @@ void EditorModel::resetForLoad()
     selection_.ClearLines();
     selection_.Collapse();
     widest_ = 0;
+    widestStale_ = false;
 }
 
 void EditorModel::LoadFromStream(std::istream& in, int mode)
@@ -103,9 +104,7 @@ void EditorModel::finishLoad(int mode)
     if (mode & lmReflow) {
         reflowEveryLine();
         // What was read is gone; the scroll range follows the lines as cut.
-        widest_ = 0;
-        for (int row = 0; row < LineCount(); ++row)
-            updateWidest(row);
+        widestStale_ = true;
     }
     recordUndo_ = true;
     undo_.ClearUndo();

@@ -84,6 +84,26 @@ void EditorModel::markRepaintFrom(int row) { repaintFrom_ = std::min(repaintFrom
 
 void EditorModel::clearRepaintFromRow() { repaintFrom_ = INT_MAX; }
 
+void EditorModel::noteShrink(int row, std::size_t newLength)
+{
+    // Only the widest line getting shorter or going can narrow the text; the new width
+    // is found when it is next asked for.
+    if (lines_.valid(row) && newLength < lines_.text(row).size()
+        && static_cast<int>(lines_.text(row).size()) + 2 >= widest_)
+        widestStale_ = true;
+}
+
+int EditorModel::widestLineWidth() const
+{
+    if (widestStale_) {
+        widestStale_ = false;
+        widest_ = 0;
+        for (int row = 0; row < LineCount(); ++row)
+            widest_ = std::max(widest_, static_cast<int>(lines_.text(row).size()) + 2);
+    }
+    return widest_;
+}
+
 void EditorModel::updateWidest(int row)
 {
     if (!lines_.valid(row))
@@ -179,6 +199,7 @@ void EditorModel::DeleteLine(int index)
     if (!lines_.valid(index) || LineCount() == 1)
         return;
     record(UndoKind::DeleteLine, index, LineAttrRecord{}, lines_.attr(index), std::string(), lines_.text(index));
+    noteShrink(index, 0);
     lines_.erase(index);
     if (caret_.row > LineCount() - 1)
         caret_.row -= 1;
@@ -205,6 +226,7 @@ bool EditorModel::replaceLine(int index, std::string text, bool newGroup)
         ++undoGroup_;
     record(UndoKind::ReplaceLine, index, attr, attr, text, lines_.text(index));
     lines_.attr(index).repaint = 1;
+    noteShrink(index, text.size());
     if (observer_) {
         lines_.setText(index, text);
         const std::uint64_t editsBefore = lineEdits_;
@@ -547,6 +569,7 @@ void EditorModel::Clear()
     selection_.ClearLines();
     selection_.Collapse();
     widest_ = 0;
+    widestStale_ = false;
     caret_ = {0, 0};
     if (observer_) {
         observer_->extentChanged();
@@ -591,8 +614,10 @@ void EditorModel::deleteLineDirect(int index)
 {
     if (observer_)
         observer_->lineDelete(index);
-    if (lines_.valid(index) && LineCount() > 1)
+    if (lines_.valid(index) && LineCount() > 1) {
+        noteShrink(index, 0);
         lines_.erase(index);
+    }
 }
 
 void EditorModel::keepCaretInText()
@@ -617,14 +642,18 @@ void EditorModel::replayEntry(const TUndoBuffItem& item, Replay direction)
             std::string inserted = text;
             if (observer_)
                 observer_->lineInsert(item.row, inserted);
-            lines_.insert(std::clamp(item.row, 0, LineCount()), std::move(inserted), record);
+            const int at = std::clamp(item.row, 0, LineCount());
+            lines_.insert(at, std::move(inserted), record);
+            updateWidest(at);
         } else {
             deleteLineDirect(item.row);
         }
         break;
     case UndoKind::ReplaceLine:
         if (lines_.valid(item.row)) {
+            noteShrink(item.row, text.size());
             lines_.setText(item.row, text);
+            updateWidest(item.row);
             lines_.freeColours(item.row);
             lines_.attr(item.row) = record;
         }

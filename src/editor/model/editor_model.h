@@ -148,8 +148,9 @@ public:
     void setLeftColumn(int column) { leftColumn_ = column < 0 ? 0 : column; }
     int visibleRows() const { return visibleRows_; }
     void setVisibleRows(int rows) { visibleRows_ = rows < 1 ? 1 : rows; }
-    int widestLineWidth() const { return widest_; }
-    void setWidestLineWidth(int width) { widest_ = width; }
+    // Stored bytes of the longest line plus two; follows the text as lines grow and shrink.
+    int widestLineWidth() const;
+    void setWidestLineWidth(int width) { widest_ = width; widestStale_ = false; }
     bool updateLocked() const { return updateLock_; }
     void setUpdateLock(bool locked) { updateLock_ = locked; }
     // Rows from here on changed position or content (INT_MAX when none).
@@ -204,6 +205,8 @@ private:
     void markRepaint(int row);
     void markRepaintFrom(int row);
     void updateWidest(int row);
+    // Before row's text becomes newLength bytes long (0 when it goes).
+    void noteShrink(int row, std::size_t newLength);
     void requestRefresh(bool full);
     void resetForLoad();
     void finishLoad(int mode);
@@ -259,7 +262,8 @@ private:
     int topRow_ = 0;
     int leftColumn_ = 0;
     int visibleRows_ = 20;
-    int widest_ = 0;
+    mutable int widest_ = 0;
+    mutable bool widestStale_ = false;
     int undoGroup_ = 0;
     bool updateLock_ = false;
     bool recordUndo_ = true;
