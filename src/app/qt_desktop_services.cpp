@@ -109,6 +109,24 @@ void QtDesktopServices::setClipboardText(const QString& text)
     QGuiApplication::clipboard()->setText(text);
 }
 
+bool QtDesktopServices::hasPrimarySelection()
+{
+    return QGuiApplication::clipboard()->supportsSelection();
+}
+
+QString QtDesktopServices::primarySelectionText()
+{
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    return clipboard->supportsSelection() ? clipboard->text(QClipboard::Selection) : QString();
+}
+
+void QtDesktopServices::setPrimarySelectionText(const QString& text)
+{
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (clipboard->supportsSelection())
+        clipboard->setText(text, QClipboard::Selection);
+}
+
 bool QtDesktopServices::openUrl(const QString& url)
 {
     return QDesktopServices::openUrl(QUrl(url));

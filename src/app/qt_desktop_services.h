@@ -34,6 +34,9 @@ public:
                                                           const std::filesystem::path& start,
                                                           const QString& filter) override;
     QString clipboardText() override;
+    bool hasPrimarySelection() override;
+    QString primarySelectionText() override;
+    void setPrimarySelectionText(const QString& text) override;
     void setClipboardText(const QString& text) override;
     bool openUrl(const QString& url) override;
     bool openFile(const std::filesystem::path& file) override;

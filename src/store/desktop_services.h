@@ -42,6 +42,11 @@ public:
     // box text and back is clipboard_text.h's job.
     virtual QString clipboardText() = 0;
     virtual void setClipboardText(const QString& text) = 0;
+    // The primary selection of X11 and Wayland: what was selected last, pasted with a
+    // middle click. hasPrimarySelection() is false on a desktop without one.
+    virtual bool hasPrimarySelection() = 0;
+    virtual QString primarySelectionText() = 0;
+    virtual void setPrimarySelectionText(const QString& text) = 0;
 
     // Hand a URL (also mailto: and file:) to the desktop; false when nothing could open it.
     virtual bool openUrl(const QString& url) = 0;

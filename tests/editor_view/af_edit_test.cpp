@@ -743,6 +743,67 @@ TEST_F(AFEditTest, CaretPastTheRightEdgeScrollsTheViewSideways)
     EXPECT_EQ(edit.leftColumn(), 0);
 }
 
+TEST_F(AFEditTest, RecutOfTheRowUnderTheCaretBringsTheLineStartBackIntoView)
+{
+    // A row loaded uncut runs far past the guide line; typing at its end cuts it and
+    // leaves the caret near the start of the last piece.
+    QString row;
+    for (int i = 0; i < 150; ++i)
+        row += QChar(u'あ' + i % 40);
+    load(sjis(row));
+    sendKey(Qt::Key_End);
+    ASSERT_GT(edit.leftColumn(), 100);
+
+    commit(QStringLiteral("終"));
+
+    ASSERT_GT(edit.LineCount(), 3);
+    const int columns = edit.metrics().visibleColumns();
+    EXPECT_LT(edit.caret().column, columns);
+    EXPECT_EQ(edit.leftColumn(), 0);
+}
+
+TEST_F(AFEditTest, SelectingOffersThePrimarySelectionAndAMiddleClickPastesIt)
+{
+    load(sjis(QStringLiteral("日本語の文\rtwo")));
+    sendKey(Qt::Key_Right);
+    sendKey(Qt::Key_End, Qt::ShiftModifier);
+    EXPECT_EQ(desktop.primarySelection, QStringLiteral("本語の文"));
+
+    // A drag with the mouse offers its text too.
+    QTest::mousePress(edit.viewport(), Qt::LeftButton, Qt::NoModifier, cellCentre(1, 1));
+    QMouseEvent move(QEvent::MouseMove, QPointF(cellCentre(3, 1)), QPointF(), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(edit.viewport(), &move);
+    QTest::mouseRelease(edit.viewport(), Qt::LeftButton, Qt::NoModifier, cellCentre(3, 1));
+    EXPECT_EQ(desktop.primarySelection, QStringLiteral("wo"));
+
+    // The middle click pastes at the click, whatever is selected, and replaces nothing.
+    desktop.primarySelection = QStringLiteral("外😀");
+    QTest::mouseClick(edit.viewport(), Qt::MiddleButton, Qt::NoModifier, cellCentre(2, 0));
+    EXPECT_EQ(edit.GetLine(0), sjis(QStringLiteral("日外?本語の文\r")));
+    EXPECT_EQ(edit.GetLine(1), "two");
+    EXPECT_EQ(edit.caret(), (Position{5, 0}));
+    EXPECT_FALSE(edit.model().selection().hasAny());
+    edit.Undo();
+    EXPECT_EQ(edit.GetLine(0), sjis(QStringLiteral("日本語の文\r")));
+
+    // Nothing goes in where the editor takes no text.
+    edit.setReadOnly(true);
+    QTest::mouseClick(edit.viewport(), Qt::MiddleButton, Qt::NoModifier, cellCentre(0, 1));
+    EXPECT_EQ(edit.GetLine(1), "two");
+}
+
+TEST_F(AFEditTest, WithoutAPrimarySelectionSelectingAndMiddleClickDoNothingOfIt)
+{
+    desktop.primarySupported = false;
+    load("abc");
+    edit.SelectAll();
+    sendKey(Qt::Key_Left, Qt::ShiftModifier);
+    EXPECT_TRUE(desktop.texts(QStringLiteral("setPrimarySelection")).isEmpty());
+    QTest::mouseClick(edit.viewport(), Qt::MiddleButton, Qt::NoModifier, cellCentre(1, 0));
+    EXPECT_EQ(edit.GetLine(0), "abc");
+}
+
 TEST_F(AFEditTest, PaintsCrispAtDevicePixelRatioTwo)
 {
     load(sjis(QStringLiteral("日本語 TOVELA\r")));

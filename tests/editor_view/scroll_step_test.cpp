@@ -50,5 +50,28 @@ TEST(ScrollStepTest, ActionsMoveTheViewAndTakeTheCaretAlong)
         EXPECT_EQ(verticalScroll(c.code, c.step, c.state), c.expected) << c.name;
 }
 
+TEST(ScrollStepTest, ViewFollowsTheCaretSideways)
+{
+    struct Case {
+        const char* name;
+        int left, caret, columns, widest;
+        int expected;
+    };
+    const Case cases[] = {
+        {"caret inside the view", 0, 10, 80, 78, 0},
+        {"caret walks off the right edge", 0, 78, 80, 200, 1},
+        {"at the right edge of the widest line it stays", 121, 199, 80, 200, 121},
+        {"caret far to the right", 0, 300, 80, 302, 221},
+        {"caret walks off the left edge", 50, 49, 80, 300, 49},
+        {"jump left to a column on the first screen", 226, 73, 80, 78, 0},
+        {"jump left far into a long line", 300, 200, 80, 400, 122},
+        {"text narrowed under the view", 226, 230, 80, 78, 153},
+        {"empty text", 40, 0, 80, 2, 0},
+        {"a view of three columns sits on the caret", 0, 17, 3, 100, 17},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(leftColumnForCaret(c.left, c.caret, c.columns, c.widest), c.expected) << c.name;
+}
+
 } // namespace
 } // namespace zadariv

@@ -85,6 +85,18 @@ void FakeDesktopServices::setClipboardText(const QString& text)
     clipboard = text;
 }
 
+QString FakeDesktopServices::primarySelectionText()
+{
+    return primarySupported ? primarySelection : QString();
+}
+
+void FakeDesktopServices::setPrimarySelectionText(const QString& text)
+{
+    calls.push_back({QStringLiteral("setPrimarySelection"), text});
+    if (primarySupported)
+        primarySelection = text;
+}
+
 bool FakeDesktopServices::openUrl(const QString& url)
 {
     calls.push_back({QStringLiteral("openUrl"), url});

@@ -26,6 +26,8 @@ public:
     std::deque<std::optional<std::filesystem::path>> fileAnswers;
 
     QString clipboard;
+    bool primarySupported = true;
+    QString primarySelection;
     bool launchSucceeds = true;
     int busyDepth = 0;
     int busyStarts = 0;
@@ -47,6 +49,9 @@ public:
                                                           const QString& filter) override;
     QString clipboardText() override;
     void setClipboardText(const QString& text) override;
+    bool hasPrimarySelection() override { return primarySupported; }
+    QString primarySelectionText() override;
+    void setPrimarySelectionText(const QString& text) override;
     bool openUrl(const QString& url) override;
     bool openFile(const std::filesystem::path& file) override;
     bool showInFileManager(const std::filesystem::path& file) override;

@@ -108,23 +108,38 @@ std::string EditorModel::RangeText(TextPoint from, TextPoint to, bool asDisplaye
     return result;
 }
 
-void EditorModel::CopyToClipboard(bool asDisplayed)
+bool EditorModel::selectedRange(TextPoint& from, TextPoint& to) const
 {
-    TextPoint from;
-    TextPoint to;
     if (selection_.HasStream()) {
         const Position start = clampToText(selection_.SelStart());
         const Position end = clampToText(selection_.SelEnd());
         from = {std::max(offsetOf(start), 0), start.row};
         to = {std::max(offsetOf(end), 0), end.row};
-    } else if (selection_.HasLines()) {
+        return true;
+    }
+    if (selection_.HasLines()) {
         const int first = std::clamp(selection_.FirstLine(), 0, LineCount() - 1);
         const int last = std::clamp(selection_.LastLine(), first, LineCount() - 1);
         from = {0, first};
         to = {static_cast<int>(lines_.text(last).size()), last};
-    } else {
-        return;
+        return true;
     }
+    return false;
+}
+
+std::string EditorModel::SelectedText() const
+{
+    TextPoint from;
+    TextPoint to;
+    return selectedRange(from, to) ? RangeText(from, to, false) : std::string();
+}
+
+void EditorModel::CopyToClipboard(bool asDisplayed)
+{
+    TextPoint from;
+    TextPoint to;
+    if (!selectedRange(from, to))
+        return;
     if (clipboard_)
         clipboard_->setText(RangeText(from, to, asDisplayed));
     if (asDisplayed)

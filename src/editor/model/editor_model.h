@@ -127,6 +127,8 @@ public:
     // The text between two stored positions, raw (paragraphs joined, CR LF between them,
     // trailing blanks dropped) or as displayed (one line per display line, columns kept).
     std::string RangeText(TextPoint from, TextPoint to, bool asDisplayed) const;
+    // The selection as a raw copy takes it; empty when nothing is selected.
+    std::string SelectedText() const;
     // The lines the last raw copy of a line selection kept, with their records.
     const std::vector<std::string>& lineClipTexts() const { return clipTexts_; }
 
@@ -225,6 +227,7 @@ private:
     bool isWordByteAt(Position position) const;
     bool isDoubleByteAt(Position position) const;
     bool isCrAt(Position position) const;
+    bool selectedRange(TextPoint& from, TextPoint& to) const;
     // ReflowLine's work; answers the first row the pass left untouched.
     int reflowFrom(int row);
     // One step of a pass: the row to go on with, and whether the pass ends here.

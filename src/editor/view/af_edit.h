@@ -177,7 +177,11 @@ public slots:
     void CopyToClipboard(bool asDisplayed = false) { model_.CopyToClipboard(asDisplayed); }
     void CutToClipboard();
     void PasteFromClipboard();
-    void SelectAll() { model_.SelectAll(); }
+    void SelectAll()
+    {
+        model_.SelectAll();
+        publishPrimarySelection();
+    }
     void Undo();
     void Redo() { model_.Redo(); }
 
@@ -267,6 +271,9 @@ private:
     void autoScrollStep();
     void verticalBarAction(int action);
     void finishRulerDrag(bool wrap);
+    // The selection goes to the desktop's primary selection; a middle click pastes it.
+    void publishPrimarySelection();
+    void pastePrimarySelection(QPoint point);
     int lastLine() const { return model_.LineCount() - 1; }
 
     EditorModel model_;

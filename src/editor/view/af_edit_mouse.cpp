@@ -70,6 +70,11 @@ Qt::CursorShape TAFEdit::cursorFor(QPoint point) const
 
 void TAFEdit::mousePressEvent(QMouseEvent* event)
 {
+    if (event->button() == Qt::MiddleButton) {
+        pastePrimarySelection(event->position().toPoint());
+        event->accept();
+        return;
+    }
     if (event->button() != Qt::LeftButton) {
         QAbstractScrollArea::mousePressEvent(event);
         return;
@@ -352,6 +357,8 @@ void TAFEdit::mouseReleaseEvent(QMouseEvent* event)
         break;
     }
     model_.notifySelectionChange();
+    if (mode == MouseMode::TextDrag || mode == MouseMode::LineSelect)
+        publishPrimarySelection();
     event->accept();
 }
 
@@ -375,6 +382,7 @@ void TAFEdit::mouseDoubleClickEvent(QMouseEvent* event)
             mouseMode_ = MouseMode::None;
             repaintSelectionRows();
             UpdateCaret();
+            publishPrimarySelection();
         }
     }
     if (event->button() == Qt::LeftButton && OnDblClick)

@@ -146,22 +146,9 @@ void TAFEdit::scrollCaretIntoView()
     }
     setTopRowInternal(top);
 
-    const int columns = std::max(1, metrics_.visibleColumns());
-    int left = model_.leftColumn();
-    if (columns <= 3) {
-        left = caret.column;
-    } else if (caret.column < left - 1) {
-        left = caret.column;
-    } else if (caret.column == left - 1) {
-        left = left - 1;
-    } else if (caret.column == left + columns - 2) {
-        const int widest = std::max(model_.widestLineWidth(), model_.DefWrapPos() + 2);
-        if (widest - columns >= left)
-            left = left + 1;
-    } else if (caret.column >= left + columns - 1) {
-        left = caret.column - columns + 1;
-    }
-    setLeftColumnInternal(left);
+    const int widest = std::max(model_.widestLineWidth(), model_.DefWrapPos() + 2);
+    setLeftColumnInternal(
+        leftColumnForCaret(model_.leftColumn(), caret.column, std::max(1, metrics_.visibleColumns()), widest));
 }
 
 void TAFEdit::caretMoved()
@@ -185,6 +172,8 @@ void TAFEdit::caretMovedStep()
     repaintRows(oldA.row, newA.row);
     refreshDirtyRows();
     syncInputMethod(false);
+    if (shiftHeld_)
+        publishPrimarySelection();
 }
 
 void TAFEdit::scrollContentsBy(int, int)

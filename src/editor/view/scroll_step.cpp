@@ -64,4 +64,20 @@ VScrollResult verticalScroll(VScrollCode code, int step, const VScrollState& sta
     return {top, std::max(0, caret)};
 }
 
+int leftColumnForCaret(int left, int caretColumn, int columns, int widest)
+{
+    if (columns <= 3)
+        return std::max(0, caretColumn);
+    if (caretColumn < left - 1)
+        left = caretColumn < columns - 1 ? 0 : caretColumn - columns + 2;
+    else if (caretColumn == left - 1)
+        left -= 1;
+    else if (caretColumn == left + columns - 2 && widest - columns >= left)
+        left += 1;
+    else if (caretColumn >= left + columns - 1)
+        left = caretColumn - columns + 1;
+    const int lastUseful = std::max(0, std::max(widest, caretColumn + 2) - columns + 1);
+    return std::clamp(left, 0, lastUseful);
+}
+
 } // namespace zadariv

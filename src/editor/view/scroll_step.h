@@ -1,6 +1,7 @@
 #pragma once
-// What a vertical scroll-bar action does to the view and the caret, decided without a
-// window, and the step counter that speeds up an arrow or trough held down.
+// What a vertical scroll-bar action does to the view and the caret, the step counter that
+// speeds up an arrow or trough held down, and how far the view follows the caret
+// sideways: all decided without a window.
 
 namespace zadariv {
 
@@ -34,5 +35,12 @@ struct VScrollResult {
 // The view after `step` repeats of the action. The caret is taken along so that it
 // stays on the screen, unless Shift is held.
 VScrollResult verticalScroll(VScrollCode code, int step, const VScrollState& state);
+
+// The first column shown once the caret is at caretColumn, with `columns` columns in view
+// and `widest` the width of the text. A caret walking off an edge moves the view by one
+// column; a caret that jumps to the left of the view (a long row re-cut under it, Home,
+// an undo) brings the text left of it into view too, from the line start when the caret
+// fits on the screen; and the view never stays scrolled past the widest line.
+int leftColumnForCaret(int left, int caretColumn, int columns, int widest);
 
 } // namespace zadariv
