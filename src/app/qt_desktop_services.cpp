@@ -20,7 +20,7 @@ namespace {
 
 QString applicationTitle()
 {
-    return QApplication::applicationDisplayName();
+    return QStringLiteral("綴箱");
 }
 
 QString nativePath(const std::filesystem::path& path)
