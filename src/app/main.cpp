@@ -66,8 +66,7 @@ int main(int argc, char* argv[])
         return 0;
     }
     QApplication application(argc, argv);
-    QApplication::setApplicationDisplayName(QStringLiteral("綴箱"));
-    QApplication::setApplicationName(QStringLiteral("zadariv"));
+    nameApplication();
     loadQtTranslations(application);
     installJapaneseFontSubstitutes();
     QtDesktopServices desktop;

@@ -157,6 +157,11 @@ void TForm1::buildWidgets()
             protectedNoticeShown_ = true;
         }
     });
+    // Every change of the text reports here (typing, paste, undo, redo, a load); the
+    // count is read once the change is complete.
+    editor_->OnUndoChange = [this](bool, bool) {
+        QMetaObject::invokeMethod(this, [this] { showLineCount(); }, Qt::QueuedConnection);
+    };
     grid_->installEventFilter(this);
     editor_->installEventFilter(this);
 }
@@ -253,7 +258,9 @@ void TForm1::sizeGridForFirstStart()
 
 void TForm1::savePlacement()
 {
-    if (placementWritten_)
+    // A copy for viewing sits at the top-left corner: its placement would move the
+    // window of the next ordinary start there.
+    if (placementWritten_ || referenceMode())
         return;
     placementWritten_ = true;
     try {
@@ -474,6 +481,7 @@ void TForm1::showSessionState()
     panel_->setPalette(palette);
     statusPanels_[0]->setText(session_->modifiedStatus());
     statusPanels_[1]->setText(session_->fileStatus());
+    showLineCount();
     editor_->viewport()->update();
     folderWatch_.watchCurrentBox(session_->currentBox().value_or(std::filesystem::path()));
 }

@@ -1,8 +1,15 @@
 #include "app/program_entry.h"
 
+#include <QCoreApplication>
+
 #include "store/program_files.h"
 
 namespace zadariv {
+
+void nameApplication()
+{
+    QCoreApplication::setApplicationName(QStringLiteral("zadariv"));
+}
 
 ProgramEntry::ProgramEntry(std::vector<std::string> arguments, std::filesystem::path programFile,
                            DesktopServices& desktop, QString lockFolder)

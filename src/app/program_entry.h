@@ -25,6 +25,10 @@ struct ProgramStart {
     std::optional<std::filesystem::path> loadSound;
 };
 
+// Names the application to the desktop. No display name is set: the platform would add
+// it to every window title ("綴箱 - …/memo/ — 綴箱"), where the title is the window's own.
+void nameApplication();
+
 class ProgramEntry {
 public:
     // lockFolder: where instance locks live (empty: the user's runtime folder).

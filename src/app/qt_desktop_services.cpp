@@ -21,7 +21,7 @@ namespace {
 
 QString applicationTitle()
 {
-    return QApplication::applicationDisplayName();
+    return QStringLiteral("綴箱");
 }
 
 QString nativePath(const std::filesystem::path& path)

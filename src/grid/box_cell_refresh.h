@@ -8,24 +8,32 @@
 #include "store/box_listing.h"
 #include "store/box_name.h"
 
+#include <QDate>
+
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <vector>
 
 namespace zadariv {
 
-// Days as BoxFileFacts counts them: today's local midnight is a whole day number and
-// file times count from it in elapsed days. Made once for a whole grid, because turning
-// every file time into a local calendar date costs more than reading the file's head.
+// Days as BoxFileFacts counts them: a local calendar date is a whole day number and
+// the time of day its fraction, so a day of 23 or 25 hours across a daylight-saving
+// change still counts as one. The local midnights of the last few hundred days are
+// found once for a whole grid: turning every file time into a local date costs more
+// than reading the file's head.
 class DayScale {
 public:
     DayScale();
+    explicit DayScale(QDate today);
     double today() const { return today_; }
     double dayOf(FileTime time) const;
 
 private:
     double today_;
-    std::int64_t midnightMs_;
+    std::int64_t firstDay_;
+    // Local midnight of firstDay_ + i, in milliseconds since the epoch.
+    std::vector<std::int64_t> midnightsMs_;
 };
 
 // What the cell shows of file; info (and head, when known) is what the caller already

@@ -339,13 +339,10 @@ void TStrColGrid::paintCell(QPainter& painter, int column, int row, const QRect&
     if (!bytes.empty()) {
         const QFont& cellFont = look.fontIndex >= 0 && look.fontIndex < fonts_.size() ? fonts_[look.fontIndex] : font();
         Colour text = resolvedValue(look.textColour, pal);
-        // A colour the theme supplies was chosen for the theme's own backgrounds, not
-        // for the fixed box colours (light age bands, saturated marks): on a dark theme
-        // its light text would vanish on an age band. Such a text colour gives way to
-        // black or white by the background's luminance. Colours the program chose
-        // itself (dark red for protection, blue for the current box) are kept.
-        if (isSystemColour(look.textColour))
-            text = legibleTextColour(text, resolvedValue(look.background, pal));
+        // Mark and band colours stay as the user chose them, whatever the text colour
+        // (the theme's, dark red for protection, blue for the current box): where the
+        // two do not contrast enough, black or white takes the text's place.
+        text = legibleTextColour(text, resolvedValue(look.background, pal));
         painter.setFont(cellFont);
         painter.setPen(resolveColour(text, pal));
         const std::string_view part = shownCellText(bytes, rect.width());

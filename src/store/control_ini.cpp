@@ -2,6 +2,7 @@
 
 #include "store/ini_file.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace zadariv {
@@ -15,6 +16,15 @@ constexpr std::string_view rowSection = "SETRow";
 constexpr std::string_view currentSectionRead = "FILE";
 constexpr std::string_view currentSectionWritten = "File";
 constexpr std::string_view historySection = "History";
+
+// A column or row this size already fills a large screen; beyond it a hand-edited value
+// such as 2147483647 would overflow the grid's geometry.
+constexpr std::int32_t largestSize = 4000;
+
+std::int32_t storedSize(std::int32_t value)
+{
+    return value > 0 ? std::min(value, largestSize) : 0;
+}
 
 std::string numbered(std::string_view key, int n)
 {
@@ -41,11 +51,11 @@ ControlIni readControlIni(const std::filesystem::path& folder)
     ControlIni content;
     for (int n = 1; n <= BoxAddress::columnCount; ++n) {
         content.columnNames[static_cast<std::size_t>(n - 1)] = ini.readString(labelSection, numbered("ColName", n), "");
-        const std::int32_t width = ini.readInteger(labelSection, numbered("ColWidth", n), 0);
-        content.columnWidths[static_cast<std::size_t>(n - 1)] = width > 0 ? width : 0;
+        content.columnWidths[static_cast<std::size_t>(n - 1)] =
+            storedSize(ini.readInteger(labelSection, numbered("ColWidth", n), 0));
     }
     for (int row = 1; row <= BoxAddress::rowCount; ++row) {
-        const std::int32_t height = ini.readInteger(rowSection, numbered("RowHeight", row), 0);
+        const std::int32_t height = storedSize(ini.readInteger(rowSection, numbered("RowHeight", row), 0));
         if (height > 0)
             content.rowHeights[row] = height;
     }

@@ -41,7 +41,8 @@ struct ControlIni {
 
 // Reads folder's control.ini; a missing or unreadable file gives all defaults. Values
 // that could do harm are dropped: a current box that is no box name (or names another
-// folder) reads as empty, negative sizes read as the default.
+// folder) reads as empty, negative sizes read as the default, sizes above 4000 pixels
+// as 4000.
 ControlIni readControlIni(const std::filesystem::path& folder);
 
 // Writes everything in one replacement of the file: LABEL, then SETRow emptied and

@@ -157,36 +157,50 @@ std::string IniDocument::serialize() const
     return bytes;
 }
 
-std::optional<IniDocument::Span> IniDocument::findSection(std::string_view section, std::size_t from) const
+const IniDocument::Index& IniDocument::index() const
 {
-    const std::string wanted = foldedName(section);
-    for (std::size_t i = from; i < lines_.size(); ++i) {
-        if (lines_[i].kind != Kind::Section || lines_[i].folded != wanted)
-            continue;
-        std::size_t end = i + 1;
-        while (end < lines_.size() && lines_[end].kind != Kind::Section)
-            ++end;
-        return Span{i, end};
+    if (index_)
+        return *index_;
+    Index built;
+    Span* open = nullptr; // the first section of its name, still collecting lines
+    std::string openName;
+    for (std::size_t i = 0; i < lines_.size(); ++i) {
+        const Line& line = lines_[i];
+        if (line.kind == Kind::Section) {
+            if (open)
+                open->end = i;
+            const auto [entry, added] = built.sections.try_emplace(line.folded, Span{i, lines_.size()});
+            open = added ? &entry->second : nullptr;
+            openName = line.folded;
+        } else if (line.kind == Kind::Key && open) {
+            built.keys.try_emplace(openName + '\n' + line.folded, i);
+        }
     }
-    return std::nullopt;
+    index_ = std::move(built);
+    return *index_;
 }
 
-std::optional<std::size_t> IniDocument::findKey(const Span& span, std::string_view key) const
+std::optional<IniDocument::Span> IniDocument::findSection(std::string_view section) const
 {
-    const std::string wanted = foldedName(key);
-    for (std::size_t i = span.header + 1; i < span.end; ++i) {
-        if (lines_[i].kind == Kind::Key && lines_[i].folded == wanted)
-            return i;
-    }
-    return std::nullopt;
+    const Index& found = index();
+    const auto entry = found.sections.find(foldedName(section));
+    if (entry == found.sections.end())
+        return std::nullopt;
+    return entry->second;
+}
+
+std::optional<std::size_t> IniDocument::findKey(std::string_view section, std::string_view key) const
+{
+    const Index& found = index();
+    const auto entry = found.keys.find(foldedName(section) + '\n' + foldedName(key));
+    if (entry == found.keys.end())
+        return std::nullopt;
+    return entry->second;
 }
 
 std::optional<std::string> IniDocument::value(std::string_view section, std::string_view key) const
 {
-    const auto span = findSection(section);
-    if (!span)
-        return std::nullopt;
-    const auto line = findKey(*span, key);
+    const auto line = findKey(section, key);
     if (!line)
         return std::nullopt;
     return limitedValue(rawValue(lines_[*line].text));
@@ -221,6 +235,7 @@ void IniDocument::appendLine(std::string text)
     if (!lines_.empty() && lines_.back().end.empty())
         lines_.back().end = end;
     lines_.emplace_back(std::move(text), end);
+    index_.reset();
 }
 
 void IniDocument::setValue(std::string_view section, std::string_view key, std::string_view value)
@@ -232,7 +247,8 @@ void IniDocument::setValue(std::string_view section, std::string_view key, std::
         appendLine(std::string(key) + "=" + std::string(value));
         return;
     }
-    if (const auto line = findKey(*span, key)) {
+    // In place: the key keeps its name and every line its place, so the index holds.
+    if (const auto line = findKey(section, key)) {
         const std::string& text = lines_[*line].text;
         std::string_view written = std::string_view(text).substr(0, text.find('='));
         while (!written.empty() && isBlank(written.back()))
@@ -248,6 +264,7 @@ void IniDocument::setValue(std::string_view section, std::string_view key, std::
     if (lines_[at - 1].end.empty())
         lines_[at - 1].end = end;
     lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(at), Line(std::string(key) + "=" + std::string(value), end));
+    index_.reset();
 }
 
 bool IniDocument::eraseSection(std::string_view section)
@@ -256,6 +273,7 @@ bool IniDocument::eraseSection(std::string_view section)
     while (const auto span = findSection(section)) {
         lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(span->header),
                      lines_.begin() + static_cast<std::ptrdiff_t>(span->end));
+        index_.reset();
         found = true;
     }
     return found;

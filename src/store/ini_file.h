@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace zadariv {
@@ -61,12 +62,22 @@ private:
         std::size_t end;     // one past the section's last line
     };
 
-    std::optional<Span> findSection(std::string_view section, std::size_t from = 0) const;
-    std::optional<std::size_t> findKey(const Span& span, std::string_view key) const;
+    // Where the first section of each name and the first key of each name in it lie.
+    // Built on the first look-up after a change of the lines, so a reader asking for a
+    // thousand keys walks the file once, not once per key.
+    struct Index {
+        std::unordered_map<std::string, Span> sections;
+        std::unordered_map<std::string, std::size_t> keys; // folded section '\n' folded key
+    };
+    const Index& index() const;
+
+    std::optional<Span> findSection(std::string_view section) const;
+    std::optional<std::size_t> findKey(std::string_view section, std::string_view key) const;
     std::string newLineEnd() const;
     void appendLine(std::string text);
 
     std::vector<Line> lines_;
+    mutable std::optional<Index> index_;
 };
 
 // Integer and boolean text of INI values, shared with readers of other files.

@@ -246,7 +246,7 @@ TEST_F(MainWindowTest, ReferenceModeWritesNothingAtClose)
     EXPECT_EQ(readBytes(memo() / "A001.txt"), "read only\r\n");
     EXPECT_FALSE(fileExists(memo() / "control.ini"));
     EXPECT_FALSE(IniFile(root() / "zadariv.ini").hasSection("Font"));
-    EXPECT_TRUE(IniFile(root() / "zadariv.ini").hasSection("TForm1")); // the placement is still kept
+    EXPECT_FALSE(IniFile(root() / "zadariv.ini").hasSection("TForm1"));
 }
 
 TEST_F(MainWindowTest, OpeningRemovesTheTemporaryFilesOfKilledSavesOutsideReferenceMode)
@@ -362,9 +362,8 @@ TEST_F(MainWindowTest, ReadOnlySettingsFileMeansReferenceModeWithTheUsualTitle)
     EXPECT_TRUE(window->windowTitle().startsWith(QStringLiteral("綴箱 - ")));
 
     window->close();
-    // Only the placement write is attempted, and the refusal is reported.
-    EXPECT_EQ(desktop.messages().size(), 1);
-    EXPECT_TRUE(desktop.messages().front().endsWith(QStringLiteral("に書き込めません")));
+    // Not even the placement is written, so nothing is refused either.
+    EXPECT_TRUE(desktop.messages().isEmpty());
 }
 
 TEST_F(MainWindowTest, MenuCopyTakesCtrlCFromTheGrid)
@@ -447,6 +446,59 @@ TEST_P(BadCurrentBoxTest, OneBadCurrentBoxEntryLeavesTheRestOpened)
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, BadCurrentBoxTest, ::testing::Values("directory", "fifo", "symlinkLoop"));
+
+TEST_F(MainWindowTest, AReferenceCopyDoesNotMoveTheMainWindow)
+{
+    std::filesystem::create_directories(memo());
+    const std::string placement = "[TForm1]\r\nPlaceShowCmd=1\r\nMTRXHeight=150\r\nPlaceNormalPos.Left=300\r\n"
+                                  "PlaceNormalPos.Top=200\r\nPlaceNormalPos.Right=1000\r\nPlaceNormalPos.Bottom=700\r\n";
+    writeBytes(root() / "zadariv.ini", "[SG]\r\nmemopath=" + (memo() / "").string() + "\r\n" + placement);
+    const std::string before = readBytes(root() / "zadariv.ini");
+    auto window = startWindow(true);
+    ASSERT_TRUE(window);
+    window->show();
+    EXPECT_EQ(window->pos(), QPoint(0, 0));
+
+    window->close();
+    window.reset();
+
+    EXPECT_EQ(readBytes(root() / "zadariv.ini"), before);
+}
+
+TEST_F(MainWindowTest, StatusBarLineCountFollowsEveryChangeAndLoad)
+{
+    std::filesystem::create_directories(memo());
+    writeBytes(memo() / "A001.txt", "one\r\ntwo\r\nthree\r\nfour\r\n");
+    writeBytes(memo() / "A002.txt", "only\r\n");
+    auto window = startWindow();
+    ASSERT_TRUE(window);
+    const auto shown = [&] {
+        QCoreApplication::processEvents();
+        return window->statusPanelText(2);
+    };
+    const auto lines = [&] { return QString::number(window->editor().LineCount()); };
+    EXPECT_EQ(shown(), lines());
+
+    window->grid().setCurrentCell(1, 2);
+    ASSERT_EQ(window->editor().GetLine(0), "only\r");
+    EXPECT_EQ(shown(), lines());
+
+    const QString beforePaste = lines();
+    desktop.clipboard = QStringLiteral("a\nb\nc\n");
+    window->commands().action("Paste1")->trigger();
+    ASSERT_NE(lines(), beforePaste);
+    EXPECT_EQ(shown(), lines());
+    window->commands().action("Undo1")->trigger();
+    ASSERT_EQ(lines(), beforePaste);
+    EXPECT_EQ(shown(), lines());
+    window->commands().action("Redo1")->trigger();
+    EXPECT_EQ(shown(), lines());
+
+    desktop.okCancelAnswers = {true};
+    window->session().reload();
+    window->grid().setCurrentCell(1, 1);
+    EXPECT_EQ(shown(), lines());
+}
 
 } // namespace
 } // namespace zadariv

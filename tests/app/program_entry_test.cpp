@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
+
 namespace zadariv {
 namespace {
 
@@ -64,6 +66,15 @@ TEST_F(ProgramEntryTest, MissingFolderArgumentEndsTheProgram)
     EXPECT_EQ(desktop.messages(),
               QStringList{QStringLiteral("起動パラメータ１のフォルダ \"%1\" がありません").arg(QString::fromStdString(missing))});
     EXPECT_FALSE(std::filesystem::exists(dir / "nowhere"));
+}
+
+TEST(ApplicationName, NoDisplayNameIsAddedToTheWindowTitles)
+{
+    nameApplication();
+    // Without a display name of its own, Qt answers with the application name; with one,
+    // the window system would show it after every title.
+    EXPECT_EQ(QGuiApplication::applicationDisplayName(), QCoreApplication::applicationName());
+    EXPECT_EQ(QCoreApplication::applicationName(), QStringLiteral("zadariv"));
 }
 
 } // namespace

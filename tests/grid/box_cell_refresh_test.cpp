@@ -6,6 +6,7 @@
 
 #include <QDateTime>
 
+#include <ctime>
 #include <unistd.h>
 
 namespace zadariv {
@@ -114,6 +115,55 @@ TEST_F(RefreshCell, FillingShowsEveryListedBoxThatFitsTheGrid)
     EXPECT_EQ(model.text(2, 12), "Memo");
     EXPECT_EQ(model.background(2, 12), 0x008000u);
     EXPECT_EQ(model.findRecord(26, 99), nullptr);
+}
+
+// Restores the time zone of the process when the test ends.
+class LocalTimeZone {
+public:
+    explicit LocalTimeZone(const char* zone) : old_(qgetenv("TZ")), hadOne_(qEnvironmentVariableIsSet("TZ"))
+    {
+        qputenv("TZ", zone);
+        ::tzset();
+    }
+    ~LocalTimeZone()
+    {
+        if (hadOne_)
+            qputenv("TZ", old_);
+        else
+            qunsetenv("TZ");
+        ::tzset();
+    }
+
+private:
+    QByteArray old_;
+    bool hadOne_;
+};
+
+TEST(DayScaleTest, AgeBandsCountLocalCalendarDaysAcrossADaylightSavingChange)
+{
+    const LocalTimeZone berlin("Europe/Berlin");
+    const struct {
+        const char* name;
+        QDate today;
+        QDateTime modified;
+        Colour band;
+    } cases[] = {
+        // Clocks went forward on 29 March 2026: eight calendar days back are eight days
+        // less an hour of elapsed time.
+        {"spring, eight days", {2026, 3, 30}, {{2026, 3, 22}, {0, 0}}, 0xB0FFFF},
+        {"spring, under eight days", {2026, 3, 30}, {{2026, 3, 22}, {0, 30}}, 0x90FFFF},
+        // Clocks went back on 25 October 2026: just under eight calendar days are more
+        // than eight days of elapsed time.
+        {"autumn, under eight days", {2026, 10, 26}, {{2026, 10, 18}, {0, 30}}, 0x90FFFF},
+        {"autumn, eight days", {2026, 10, 26}, {{2026, 10, 18}, {0, 0}}, 0xB0FFFF},
+        {"autumn, today's midnight", {2026, 10, 26}, {{2026, 10, 26}, {0, 0}}, 0x00FFFF},
+        {"older than the table", {2026, 10, 26}, {{2024, 10, 27}, {0, 0}}, 0xF0FFFF},
+    };
+    for (const auto& c : cases) {
+        const DayScale days(c.today);
+        const FileTime modified{std::chrono::milliseconds(c.modified.toMSecsSinceEpoch())};
+        EXPECT_EQ(ageColour(days.today() - days.dayOf(modified)), c.band) << c.name;
+    }
 }
 
 } // namespace

@@ -270,7 +270,7 @@ TEST_F(GridWidget, BoldBlueCellIsOnePixelWiderThanNormal)
     EXPECT_EQ(rightmostInk(shot, bold, band) - bold.left(), rightmostInk(shot, normal, band) - normal.left() + 1);
 }
 
-TEST_F(GridWidget, ProtectedRedMarkCellDrawsDarkRedOnRed)
+TEST_F(GridWidget, ProtectedRedMarkCellKeepsItsRedAndReadableText)
 {
     BoxFileFacts facts;
     facts.exists = true;
@@ -282,7 +282,39 @@ TEST_F(GridWidget, ProtectedRedMarkCellDrawsDarkRedOnRed)
     const QImage shot = image();
     const QRect cell = grid.cellRect(3, 2);
     EXPECT_EQ(bgr(shot.pixel(cell.right() - 1, cell.bottom() - 1)), 0x0000FFu);
-    EXPECT_GT(inkOf(shot, cell, QColor(0x80, 0, 0)), 10);
+    // Dark red on red reads at 2.7:1; black reads at 5.3:1.
+    EXPECT_GT(inkOf(shot, cell, Qt::black), 10);
+}
+
+TEST_F(GridWidget, CellTextOnDarkMarkColoursIsReadable)
+{
+    const struct {
+        const char* name;
+        Colour text;
+        Colour background;
+        QColor ink;
+    } cases[] = {
+        {"black on navy", 0x000000, 0x800000, Qt::white},
+        {"black on purple", 0x000000, 0x800080, Qt::white},
+        {"black on green", 0x000000, 0x008000, Qt::white},
+        {"black on olive reads at 5:1 and stays", 0x000000, 0x008080, Qt::black},
+        {"black on teal", 0x000000, 0x808000, Qt::white},
+        {"dark red on red", 0x000080, 0x0000FF, Qt::black},
+        {"dark red on navy", 0x000080, 0x800000, Qt::white},
+        {"black on an age band stays", 0x000000, 0x90FFFF, Qt::black},
+        {"blue on an age band stays", 0xFF0000, 0xB0FFFF, Qt::blue},
+    };
+    CellModel& model = grid.model();
+    model.setFocusDraw(false);
+    for (const auto& c : cases) {
+        model.setText(2, 2, "WWWW");
+        model.setTextColour(2, 2, c.text);
+        model.setBackground(2, 2, c.background);
+        const QImage shot = image();
+        const QRect cell = grid.cellRect(2, 2);
+        EXPECT_EQ(bgr(shot.pixel(cell.right() - 1, cell.bottom() - 1)), c.background) << c.name;
+        EXPECT_GT(inkOf(shot, cell, c.ink), 10) << c.name;
+    }
 }
 
 TEST_F(GridWidget, AHugeCaptionLooksLikeItsStart)

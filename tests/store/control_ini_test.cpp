@@ -40,6 +40,18 @@ TEST(ControlIni, ReadsAFileWrittenElsewhere)
     EXPECT_EQ(content.history[1], HistoryEntry{});
 }
 
+TEST(ControlIni, HugeSizesFromTheFileAreClampedToASaneMaximum)
+{
+    TempDir dir;
+    writeBytes(dir / "control.ini", "[LABEL]\r\nColWidth1=2147483647\r\nColWidth2=4001\r\nColWidth3=4000\r\n"
+                                    "[SETRow]\r\nRowHeight1=2147483647\r\nRowHeight2=$7FFFFFFF\r\nRowHeight3=300\r\n");
+    const ControlIni content = readControlIni(dir.path());
+    EXPECT_EQ(content.columnWidths[0], 4000);
+    EXPECT_EQ(content.columnWidths[1], 4000);
+    EXPECT_EQ(content.columnWidths[2], 4000);
+    EXPECT_EQ(content.rowHeights, (std::map<int, std::int32_t>{{1, 4000}, {2, 4000}, {3, 300}}));
+}
+
 TEST(ControlIni, CurrentBoxMustBeABoxInThisFolder)
 {
     TempDir dir;

@@ -360,6 +360,30 @@ TEST(IniFileTest, BatchStoresManyKeysOnceOnCommit)
     EXPECT_EQ(IniFile(dir / "control.ini").readString("LABEL", "ColName1", ""), "new");
 }
 
+// Look-ups go through an index of the lines; every change that moves lines must leave
+// the answers the file's text gives.
+TEST(IniFileTest, LookupsFollowTheFirstSectionAndKeyThroughEveryChange)
+{
+    IniDocument document = IniDocument::parse("[A]\r\nk=1\r\nK=2\r\n[b]\r\nx=3\r\n[a]\r\nk=4\r\nz=5\r\n");
+    EXPECT_EQ(document.value("a", "K"), "1");
+    EXPECT_EQ(document.value("A", "z"), std::nullopt); // only the first [a] is read
+    EXPECT_EQ(document.value("B", "X"), "3");
+
+    document.setValue("a", "new", "6"); // inserted into [A]: every line below moves
+    EXPECT_EQ(document.value("b", "x"), "3");
+    EXPECT_EQ(document.value("a", "new"), "6");
+    document.setValue("a", "k", "7");
+    EXPECT_EQ(document.value("a", "k"), "7");
+
+    EXPECT_TRUE(document.eraseSection("A")); // both sections of that name
+    EXPECT_FALSE(document.hasSection("a"));
+    EXPECT_EQ(document.value("a", "k"), std::nullopt);
+    EXPECT_EQ(document.value("b", "x"), "3");
+    document.setValue("c", "y", "8");
+    EXPECT_EQ(document.value("C", "Y"), "8");
+    EXPECT_EQ(document.serialize(), "[b]\r\nx=3\r\n[c]\r\ny=8\r\n");
+}
+
 TEST(IniFileTest, ParseAndSerializeAreExactForAnyBytes)
 {
     const std::string inputs[] = {
