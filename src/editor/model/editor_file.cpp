@@ -69,6 +69,8 @@ void EditorModel::LoadFromStream(std::istream& in, int mode)
         loaded = std::move(split);
     } else {
         const LineAttrRecord templ = InitLineAttr(true, 0, defWrapPos_);
+        if (const auto count = WindowLineReader::countLines(in))
+            loaded.reserve(*count);
         WindowLineReader reader(in);
         std::string line;
         while (reader.next(line)) {
