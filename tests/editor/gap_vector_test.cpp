@@ -40,5 +40,23 @@ TEST(GapVector, BehavesLikeAVectorWhereverTheEditsGo)
     }
 }
 
+// A loaded text is adopted with room reserved for the lines that follow; growing the
+// table for the first of them would hold it twice at once.
+TEST(GapVector, AdoptedRoomIsTheGap)
+{
+    std::vector<std::string> items{"first line of the text", "second line of the text"};
+    items.reserve(8);
+    GapVector<std::string> gap(std::move(items));
+    const std::string* storage = &gap[0];
+    gap.insert(2, "appended after adopting");
+    gap.insert(0, "inserted before the rest");
+    EXPECT_EQ(&gap[0], storage) << "no new storage while the reserved room lasts";
+    ASSERT_EQ(gap.size(), 4u);
+    EXPECT_EQ(gap[0], "inserted before the rest");
+    EXPECT_EQ(gap[1], "first line of the text");
+    EXPECT_EQ(gap[2], "second line of the text");
+    EXPECT_EQ(gap[3], "appended after adopting");
+}
+
 } // namespace
 } // namespace zadariv

@@ -70,6 +70,10 @@ void EditorModel::LoadFromStream(std::istream& in, int mode)
         loaded = std::move(split);
     } else {
         const LineAttrRecord templ = InitLineAttr(true, 0, defWrapPos_);
+        // Room for the empty last line, and for the lines a re-cut adds: a quarter more
+        // covers prose of short paragraphs; long ones make the table grow once.
+        if (const auto count = WindowLineReader::countLines(in))
+            loaded.reserve(*count + 1 + ((mode & lmReflow) ? *count / 4 : 0));
         WindowLineReader reader(in);
         std::string line;
         while (reader.next(line)) {

@@ -14,7 +14,13 @@ template <class T>
 class GapVector {
 public:
     GapVector() = default;
-    explicit GapVector(std::vector<T>&& items) : items_(std::move(items)), gapStart_(items_.size()), gapEnd_(items_.size()) {}
+    // Room reserved in the vector beyond its items becomes the gap, so the first
+    // insertions after adopting it copy nothing.
+    explicit GapVector(std::vector<T>&& items) : items_(std::move(items)), gapStart_(items_.size())
+    {
+        items_.resize(items_.capacity());
+        gapEnd_ = items_.size();
+    }
 
     std::size_t size() const { return items_.size() - gapLength(); }
     bool empty() const { return size() == 0; }

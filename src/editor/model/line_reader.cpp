@@ -64,4 +64,58 @@ bool WindowLineReader::next(std::string& line)
     }
 }
 
+std::optional<std::size_t> WindowLineReader::countLines(std::istream& in)
+{
+    const std::istream::pos_type start = in.tellg();
+    if (start == std::istream::pos_type(-1))
+        return std::nullopt;
+    std::vector<char> buffer(kWindow);
+    std::size_t lines = 0;
+    std::size_t length = 0; // of the line being read, as next() cuts it
+    char pairOf = 0;         // a line end just taken whose partner would be skipped
+    bool ended = false;
+    while (!ended && (in.read(buffer.data(), static_cast<std::streamsize>(buffer.size())), in.gcount() > 0)) {
+        const char* data = buffer.data();
+        const std::size_t size = static_cast<std::size_t>(in.gcount());
+        std::size_t pos = 0;
+        if (pairOf && data[0] == pairOf)
+            pos = 1;
+        pairOf = 0;
+        while (pos < size) {
+            std::size_t scan = pos;
+            while (scan < size) {
+                const auto byte = static_cast<unsigned char>(data[scan]);
+                if (byte <= 13 && (byte == '\r' || byte == '\n' || byte == 0))
+                    break;
+                ++scan;
+            }
+            length += scan - pos;
+            lines += length / kWindow; // pieces of an overlong line
+            length %= kWindow;
+            if (scan == size)
+                break;
+            const char end = data[scan];
+            if (end == '\0') {
+                ended = true;
+                break;
+            }
+            ++lines;
+            length = 0;
+            const char partner = end == '\r' ? '\n' : '\r';
+            pos = scan + 1;
+            if (pos == size)
+                pairOf = partner;
+            else if (data[pos] == partner)
+                ++pos;
+        }
+    }
+    if (length > 0)
+        ++lines;
+    in.clear();
+    in.seekg(start);
+    if (!in)
+        return std::nullopt;
+    return lines;
+}
+
 } // namespace zadariv

@@ -4,7 +4,9 @@
 // come out as a single CR; a NUL byte ends the text; a line longer than the window is
 // handed out in window-sized pieces without a line end.
 
+#include <cstddef>
 #include <istream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +19,12 @@ public:
     explicit WindowLineReader(std::istream& in);
     // False at the end of the text. Throws std::ios_base::failure when the stream fails.
     bool next(std::string& line);
+
+    // How many lines next() will hand out from the stream's current position, counted
+    // in one pass over the bytes; the stream is put back where it was. Nothing when the
+    // stream cannot seek. Lets a load size its line table once instead of growing it
+    // by doubling, which at its last step holds the old and the new table together.
+    static std::optional<std::size_t> countLines(std::istream& in);
 
 private:
     bool refill();
