@@ -3,6 +3,7 @@
 // the menus. It binds the widgets to the box session and to the settings files; the
 // rules of selecting, loading and saving boxes live in BoxSession.
 
+#include "app/box_operation_commands.h"
 #include "app/box_session.h"
 #include "app/command_set.h"
 #include "app/history_commands.h"
@@ -97,6 +98,7 @@ private:
     QTimer viewingTimer_;
 
     std::unique_ptr<BoxSession> session_;
+    std::unique_ptr<BoxOperationCommands> operations_;
     Settings settings_;
     std::unique_ptr<HistoryCommands> history_;
     bool openingPending_ = true;
