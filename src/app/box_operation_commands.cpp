@@ -2,7 +2,10 @@
 
 #include "editor/view/af_edit.h"
 #include "grid/str_col_grid.h"
+#include "ops/block_operations.h"
+#include "ops/block_sort.h"
 #include "ops/box_operations.h"
+#include "ops/column_operations.h"
 
 #include <QKeyEvent>
 
@@ -21,6 +24,20 @@ void BoxOperationCommands::bind(CommandSet& commands)
     on("boxProtect", [this] { run<BoxOperations>([](BoxOperations& ops) { ops.protect(); }); });
     on("boxUnprotect", [this] { run<BoxOperations>([](BoxOperations& ops) { ops.unprotect(); }); });
     on("columnRename", [this] { window_.renameColumn(window_.grid.col()); });
+    on("columnCut", [this] { run<ColumnOperations>([](ColumnOperations& ops) { ops.cut(); }); });
+    on("columnCopy", [this] { run<ColumnOperations>([](ColumnOperations& ops) { ops.copy(); }); });
+    on("columnPaste", [this] { run<ColumnOperations>([](ColumnOperations& ops) { ops.paste(); }); });
+    on("columnInsert", [this] { run<ColumnOperations>([](ColumnOperations& ops) { ops.insert(); }); });
+    on("columnDelete", [this] { run<ColumnOperations>([](ColumnOperations& ops) { ops.remove(); }); });
+    on("blockCut", [this] { run<BlockOperations>([](BlockOperations& ops) { ops.cut(); }); });
+    on("blockCopy", [this] { run<BlockOperations>([](BlockOperations& ops) { ops.copy(); }); });
+    on("blockPaste", [this] { run<BlockOperations>([](BlockOperations& ops) { ops.paste(); }); });
+    const std::pair<const char*, SortOrder> sorts[] = {{"sortAscending", SortOrder::Ascending},
+                                                       {"sortDescending", SortOrder::Descending},
+                                                       {"sortNewest", SortOrder::NewestFirst},
+                                                       {"sortOldest", SortOrder::OldestFirst}};
+    for (const auto& [command, order] : sorts)
+        on(command, [this, order = order] { run<BlockSort>([order](BlockSort& ops) { ops.sort(order); }); });
 
     commands.setOpeningHandler(QStringLiteral("Khm"), [this, &commands] { openBoxMenu(commands); });
     commands.setOpeningHandler(QStringLiteral("PMMTRX"), [this, &commands] { openBoxMenu(commands); });
@@ -80,6 +97,13 @@ void BoxOperationCommands::openBlockMenu(CommandSet& commands)
     for (const char* item : {"Bcut", "Bpaste", "Bsort1", "Bsort2", "Bsort3", "Bsort4"})
         commands.setItemEnabled(QString::fromLatin1(item), !referenceMode());
     commands.setItemEnabled(QStringLiteral("Bcopy"), true);
+}
+
+void BoxOperationCommands::recoverParkedBox()
+{
+    OperationContext operationContext = context();
+    zadariv::recoverParkedBox(operationContext, window_.grid.col());
+    window_.grid.viewport()->update();
 }
 
 bool BoxOperationCommands::gridKey(const QKeyEvent& key)

@@ -33,6 +33,8 @@ public:
     explicit BoxOperationCommands(Window window) : window_(std::move(window)) {}
 
     void bind(CommandSet& commands);
+    // A box a crashed sort left parked goes back into its column (after an opening).
+    void recoverParkedBox();
     // The grid's keys Insert, Delete, C, X and V; true when the key was one of them.
     bool gridKey(const QKeyEvent& key);
 

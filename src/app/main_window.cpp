@@ -359,6 +359,8 @@ void TForm1::openDocumentBox()
     fillGrid(control);
     selectCurrentBoxAtOpening(currentBoxWritable);
     labelRowHeaders(grid_->model());
+    if (!referenceMode())
+        operations_->recoverParkedBox();
     showLineCount();
     if (firstStartSizing_)
         sizeGridForFirstStart();

@@ -49,6 +49,23 @@ bool FilePrimitives::rename(const std::filesystem::path& from, const std::filesy
     }
 }
 
+bool FilePrimitives::move(const std::filesystem::path& from, const std::filesystem::path& to)
+{
+    try {
+        renameWithoutReplacing(from, to);
+        return true;
+    } catch (const FileError& error) {
+        if (error.code() != std::errc::cross_device_link || fileExists(to) || isProtected(from))
+            return false;
+    }
+    try {
+        copyFile(from, to);
+    } catch (const std::exception&) {
+        return false;
+    }
+    return remove(from);
+}
+
 bool FilePrimitives::remove(const std::filesystem::path& file)
 {
     try {

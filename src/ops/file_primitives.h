@@ -24,6 +24,9 @@ public:
     bool append(const std::filesystem::path& source, const std::filesystem::path& target);
     // Fails, changing nothing, when to exists.
     bool rename(const std::filesystem::path& from, const std::filesystem::path& to);
+    // A rename that also crosses file systems (the work folder may lie on another
+    // disk than the document box): there the file is copied and then removed.
+    bool move(const std::filesystem::path& from, const std::filesystem::path& to);
     // Removes a file that is a copy kept elsewhere (the transfer files).
     bool remove(const std::filesystem::path& file);
     // Removes a box the user may want back: into the desktop's trash where there is

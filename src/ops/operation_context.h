@@ -13,6 +13,8 @@
 #include "store/settings.h"
 
 #include <filesystem>
+#include <map>
+#include <optional>
 #include <string>
 
 namespace zadariv {
@@ -33,14 +35,24 @@ public:
 };
 
 struct OperationContext {
+    OperationContext(std::filesystem::path folder, TransferArea transfer, CellModel& grid, DesktopServices& desktop,
+                     SelectionHost& selection, UserColours userColours = {})
+        : folder(std::move(folder)), transfer(std::move(transfer)), grid(grid), desktop(desktop), selection(selection),
+          userColours(userColours)
+    {
+    }
+
     std::filesystem::path folder;
     TransferArea transfer;
     CellModel& grid;
     DesktopServices& desktop;
     SelectionHost& selection;
-    UserColours userColours{};
+    UserColours userColours;
 
-    std::filesystem::path boxFile(BoxAddress address) const { return boxFilePath(folder, address); }
+    // The box's file, found without regard to case. Walking a column asks for many boxes
+    // that do not exist, so the folder is read once for names in another case rather
+    // than once per missing box.
+    std::filesystem::path boxFile(BoxAddress address) const;
     // The rows every walk down a column covers: the grid's rows, never past 999.
     int lastRow() const;
     // The caption of the box's cell; a row beyond the grid reads it from the file.
@@ -48,10 +60,16 @@ struct OperationContext {
     bool cellEmpty(BoxAddress address) const { return cellText(address).empty(); }
     // Re-reads the box into its cell, when the grid has one for it.
     void refresh(BoxAddress address) const;
+    // The cell of a box renamed from one address to another: the look moves with it,
+    // since a rename changes neither the text nor the age of the file.
+    void moveCell(BoxAddress from, BoxAddress to) const;
     // Grows the grid so that row has a cell and room below it.
     void makeRowVisible(int row) const;
     // The column's header text as the grid shows it.
     std::string headerText(int column) const { return grid.text(column, 0); }
+
+private:
+    mutable std::optional<std::map<BoxAddress, std::filesystem::path>> otherCaseNames_;
 };
 
 // Message texts quote file names and header texts, which are code page 932 bytes.
