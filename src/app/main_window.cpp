@@ -197,7 +197,11 @@ void TForm1::buildCommands()
                          [this](int) { HelpLauncher(desktop_, programFile()).openSupportPage(); });
     commands_.setHandler(QStringLiteral("about"), [this](int) { TAboutBox(this).exec(); });
     operations_ = std::make_unique<BoxOperationCommands>(BoxOperationCommands::Window{
-        *grid_, *editor_, *session_, desktop_, start_.folders.workFolder, [this] { showSessionState(); },
+        *grid_, *editor_, *session_, desktop_, start_.folders.workFolder,
+        [this] {
+            showSessionState();
+            showLineCount();
+        },
         [this](int column) { renameColumn(column); }});
     operations_->bind(commands_);
 

@@ -5,6 +5,7 @@
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -14,6 +15,7 @@
 #include <QProcess>
 #include <QProgressDialog>
 #include <QSoundEffect>
+#include <QStandardPaths>
 #include <QUrl>
 
 #include <algorithm>
@@ -168,6 +170,9 @@ void QtDesktopServices::endBusy()
 
 bool QtDesktopServices::moveToTrash(const std::filesystem::path& file)
 {
+    // Qt puts the trash of the home's disk under the data folder only when that folder
+    // exists; without it, it would make a trash of its own beside the disk's root.
+    QDir().mkpath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
     return QFile::moveToTrash(nativePath(file));
 }
 
