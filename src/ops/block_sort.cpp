@@ -38,9 +38,12 @@ struct ParkingNote {
 
 void writeNote(const std::filesystem::path& folder, const ParkingNote& note)
 {
+    // Unsynced: it speaks for a box parked by a crash of the program, which leaves
+    // written data in place; a power cut may undo the renames themselves as well.
     writeFileAtomically(parkingNote(folder), "[Sort]\r\ncolumn=" + std::to_string(note.column) + "\r\nfirst="
                                                  + std::to_string(note.first) + "\r\nlast=" + std::to_string(note.last)
-                                                 + "\r\n");
+                                                 + "\r\n",
+                        Durability::Unsynced);
 }
 
 std::optional<ParkingNote> readNote(const std::filesystem::path& folder)
@@ -227,19 +230,27 @@ void BlockSort::sort(SortOrder order)
     BusyCursor busy(context_.desktop);
 
     std::vector<SortKey> keys;
+    // What each cell shows moves with its box.
+    struct Look {
+        std::string text;
+        Colour background;
+        bool guarded;
+    };
+    std::vector<Look> looks;
     for (int row = current.row; row <= context_.lastRow(); ++row) {
         const BoxAddress address{current.column, row};
         std::string text = context_.cellText(address);
         if (text.empty())
             break;
-        std::int64_t time = 0;
-        if (order == SortOrder::NewestFirst || order == SortOrder::OldestFirst) {
-            try {
-                time = packedLocalTime(modificationTime(context_.boxFile(address)));
-            } catch (const std::exception&) {
-            }
+        std::optional<FileInfo> info;
+        try {
+            info = fileInfo(context_.boxFile(address));
+        } catch (const std::exception&) {
         }
-        keys.push_back({std::move(text), time});
+        const bool byTime = order == SortOrder::NewestFirst || order == SortOrder::OldestFirst;
+        if (context_.grid.contains(address.column, address.row))
+            looks.push_back({text, context_.grid.background(address.column, address.row), info && info->isProtected});
+        keys.push_back({std::move(text), byTime && info ? packedLocalTime(info->modified) : 0});
     }
     const std::vector<int> origin = swapSortOrder(keys, order);
     int moving = 0;
@@ -248,21 +259,6 @@ void BlockSort::sort(SortOrder order)
     if (moving == 0) {
         context_.selection.reselect();
         return;
-    }
-
-    // What each cell shows moves with its box.
-    struct Look {
-        std::string text;
-        Colour background;
-        bool guarded;
-    };
-    std::vector<Look> looks;
-    for (std::size_t i = 0; i < keys.size(); ++i) {
-        const BoxAddress address{current.column, current.row + static_cast<int>(i)};
-        if (context_.grid.contains(address.column, address.row))
-            looks.push_back({context_.grid.text(address.column, address.row),
-                             context_.grid.background(address.column, address.row),
-                             isProtected(context_.boxFile(address))});
     }
 
     bool complete = false;

@@ -157,18 +157,22 @@ void ColumnOperations::insert()
         context_.desktop.showMessage(QStringLiteral("Z列への列挿入はできません"));
         return;
     }
+    const BoxFiles files = listBoxFiles(context_.folder);
     // A Z box whose cell shows nothing (a colour mark alone) would block its row's
     // move just as well, leaving that row behind in its old column.
-    for (int row = 1; row <= BoxAddress::rowCount; ++row) {
-        if ((row <= context_.lastRow() && !context_.cellEmpty({z, row})) || fileExists(context_.boxFile({z, row}))) {
-            context_.desktop.showMessage(QStringLiteral("Z列が空でないので、列挿入はできません"));
-            return;
-        }
+    bool zHasText = !columnFiles(files, z).empty();
+    for (int row = 1; row <= context_.lastRow() && !zHasText; ++row)
+        zHasText = !context_.cellEmpty({z, row});
+    if (zHasText) {
+        context_.desktop.showMessage(QStringLiteral("Z列が空でないので、列挿入はできません"));
+        return;
     }
     for (int c = z - 1; c >= current; --c) {
-        if (const auto guarded = protectedBox(c)) {
-            context_.desktop.showMessage(fileNameText(*guarded) + QStringLiteral(" が保護されているので、列挿入はできません"));
-            return;
+        for (const auto& [row, file] : columnFiles(files, c)) {
+            if (isProtected(file)) {
+                context_.desktop.showMessage(fileNameText(file) + QStringLiteral(" が保護されているので、列挿入はできません"));
+                return;
+            }
         }
     }
     if (!context_.selection.reselect())
@@ -177,13 +181,10 @@ void ColumnOperations::insert()
     ProgressReport progress(context_.desktop, QStringLiteral("列挿入"), z - current);
     for (int c = z - 1; c >= current; --c, progress.step()) {
         moveHeader(c, c + 1);
-        for (int row = 1; row <= BoxAddress::rowCount; ++row) {
-            const std::filesystem::path file = context_.boxFile({c, row});
-            if (!fileExists(file))
-                continue;
-            if (files_.rename(file, context_.boxFile({c + 1, row})))
+        // The column to the right has moved on already, so its names are free.
+        for (const auto& [row, file] : columnFiles(files, c))
+            if (files_.rename(file, context_.folder / boxFileName({c + 1, row})))
                 context_.moveCell({c, row}, {c + 1, row});
-        }
     }
     context_.selection.reselect();
 }
@@ -192,18 +193,12 @@ void ColumnOperations::remove()
 {
     const int current = column();
     constexpr int z = BoxAddress::columnCount;
-    bool asked = false;
-    for (int row = 1; row <= context_.lastRow(); ++row) {
-        const std::filesystem::path file = context_.boxFile({current, row});
-        if (!fileExists(file))
-            continue;
-        if (!asked) {
-            asked = true;
-            if (!context_.desktop.askOkCancel(QStringLiteral("該当列にはファイル ") + fileNameText(file)
-                                              + QStringLiteral(" 等があります\r\n継続して全て削除しますか？"))) {
-                return;
-            }
-        }
+    const auto doomed = columnFiles(listBoxFiles(context_.folder), current);
+    if (!doomed.empty()
+        && !context_.desktop.askOkCancel(QStringLiteral("該当列にはファイル ") + fileNameText(doomed.front().second)
+                                         + QStringLiteral(" 等があります\r\n継続して全て削除しますか？")))
+        return;
+    for (const auto& [row, file] : doomed) {
         if (isProtected(file)) {
             context_.desktop.showMessage(fileNameText(file) + QStringLiteral(" が保護されているので、列削除はできません"));
             return;
@@ -216,34 +211,30 @@ void ColumnOperations::remove()
     context_.selection.clearEditor();
     BusyCursor busy(context_.desktop);
     ProgressReport progress(context_.desktop, QStringLiteral("列削除"), z - current + 1);
-    for (int row = 1; row <= context_.lastRow(); ++row) {
-        const std::filesystem::path file = context_.boxFile({current, row});
-        if (fileExists(file)) {
-            files_.discard(file);
-            context_.refresh({current, row});
-        }
+    for (const auto& [row, file] : columnFiles(listBoxFiles(context_.folder), current)) {
+        files_.discard(file);
+        context_.refresh({current, row});
     }
     progress.step();
+    const BoxFiles files = listBoxFiles(context_.folder);
     for (int c = current + 1; c <= z; ++c) {
-        if (const auto guarded = protectedBox(c)) {
-            context_.desktop.showMessage(fileNameText(*guarded) + QStringLiteral(" が保護されているので、列削除はできません"));
-            context_.selection.reselect();
-            return;
+        for (const auto& [row, file] : columnFiles(files, c)) {
+            if (isProtected(file)) {
+                context_.desktop.showMessage(fileNameText(file) + QStringLiteral(" が保護されているので、列削除はできません"));
+                context_.selection.reselect();
+                return;
+            }
         }
     }
     for (int c = current; c <= z; ++c, progress.step()) {
         context_.grid.setText(c, 0, bareLetter(c));
-        if (c < z)
-            moveHeader(c + 1, c);
         if (c == z)
             break;
-        for (int row = 1; row <= BoxAddress::rowCount; ++row) {
-            const std::filesystem::path file = context_.boxFile({c + 1, row});
-            if (!fileExists(file))
-                continue;
-            if (files_.rename(file, context_.boxFile({c, row})))
+        moveHeader(c + 1, c);
+        // The column to the left has been emptied or moved on, so its names are free.
+        for (const auto& [row, file] : columnFiles(files, c + 1))
+            if (files_.rename(file, context_.folder / boxFileName({c, row})))
                 context_.moveCell({c + 1, row}, {c, row});
-        }
     }
     context_.selection.reselect();
 }

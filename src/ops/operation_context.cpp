@@ -86,6 +86,34 @@ void OperationContext::makeRowVisible(int row) const
     }
 }
 
+BoxFiles listBoxFiles(const std::filesystem::path& folder)
+{
+    BoxFiles files;
+    std::error_code error;
+    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        const BoxAddress address = addressOfName(name);
+        if (!address.isBox() || !equalsIgnoringCase(name, boxFileName(address)))
+            continue;
+        std::error_code kindError;
+        if (!it->is_regular_file(kindError))
+            continue;
+        auto [entry, added] = files.emplace(address, it->path());
+        const std::string kept = entry->second.filename().string();
+        if (!added && kept != boxFileName(address) && (name == boxFileName(address) || name < kept))
+            entry->second = it->path();
+    }
+    return files;
+}
+
+std::vector<std::pair<int, std::filesystem::path>> columnFiles(const BoxFiles& files, int column)
+{
+    std::vector<std::pair<int, std::filesystem::path>> result;
+    for (auto it = files.lower_bound({column, 0}); it != files.end() && it->first.column == column; ++it)
+        result.emplace_back(it->first.row, it->second);
+    return result;
+}
+
 QString messageText(const std::string& bytes)
 {
     return cp932::decode(bytes);

@@ -16,6 +16,8 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace zadariv {
 
@@ -71,6 +73,14 @@ struct OperationContext {
 private:
     mutable std::optional<std::map<BoxAddress, std::filesystem::path>> otherCaseNames_;
 };
+
+// Every box file of folder by address, from one reading of the folder: what a walk over
+// whole columns uses instead of asking for each of their 999 names. Of names that
+// differ only in case, the box's own upper-case name wins, else the byte-wise smallest.
+using BoxFiles = std::map<BoxAddress, std::filesystem::path>;
+BoxFiles listBoxFiles(const std::filesystem::path& folder);
+// The files of one column, top to bottom.
+std::vector<std::pair<int, std::filesystem::path>> columnFiles(const BoxFiles& files, int column);
 
 // Message texts quote file names and header texts, which are code page 932 bytes.
 QString messageText(const std::string& bytes);
