@@ -144,7 +144,7 @@ TEST_F(BoxCommandsTest, PopupInReferenceModeOffersOnlyCopy)
     EXPECT_EQ(enabledPopupItems(*window), QStringList{"PMMCopy"});
 }
 
-TEST_F(BoxCommandsTest, ProtectFromTheMenuDisablesTheEditor)
+TEST_F(BoxCommandsTest, ProtectFromTheMenuMakesTheEditorReadOnly)
 {
     writeBytes(memo() / "A001.txt", "plain\r\n");
     auto window = startWindow();
@@ -153,10 +153,10 @@ TEST_F(BoxCommandsTest, ProtectFromTheMenuDisablesTheEditor)
     window->commands().action(QStringLiteral("CeProtect"))->trigger();
     EXPECT_TRUE(isProtected(memo() / "A001.txt"));
     EXPECT_EQ(readBytes(memo() / "A001.txt"), "saved plain\r\n");
-    EXPECT_FALSE(window->editor().isEnabled());
+    EXPECT_TRUE(window->editor().ReadOnly());
     window->commands().action(QStringLiteral("Cenoprotect"))->trigger();
     EXPECT_FALSE(isProtected(memo() / "A001.txt"));
-    EXPECT_TRUE(window->editor().isEnabled());
+    EXPECT_FALSE(window->editor().ReadOnly());
 }
 
 } // namespace
