@@ -56,6 +56,7 @@ public:
     // The current box is protected: it is shown read-only and never written.
     bool boxProtected() const { return boxProtected_; }
     Colour panelColour() const { return panelColour_; }
+    void setPanelColour(Colour colour) { panelColour_ = colour; }
     const QString& modifiedStatus() const { return modifiedStatus_; }
     const QString& fileStatus() const { return fileStatus_; }
 
@@ -70,6 +71,11 @@ public:
 
     // Fills the modified and file status texts for file.
     void showFileInformation(const std::filesystem::path& file);
+    void clearFileInformation()
+    {
+        modifiedStatus_.clear();
+        fileStatus_.clear();
+    }
     void refreshCell(BoxAddress address);
 
     // Saves the editor to the current box if it holds changes and may be saved (the

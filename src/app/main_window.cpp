@@ -202,6 +202,14 @@ void TForm1::buildCommands()
     commands_.setHandler(QStringLiteral("supportPage"),
                          [this](int) { HelpLauncher(desktop_, programFile()).openSupportPage(); });
     commands_.setHandler(QStringLiteral("about"), [this](int) { TAboutBox(this).exec(); });
+    operations_ = std::make_unique<BoxOperationCommands>(BoxOperationCommands::Window{
+        *grid_, *editor_, *session_, desktop_, start_.folders.workFolder,
+        [this] {
+            showSessionState();
+            showLineCount();
+        },
+        [this](int column) { renameColumn(column); }});
+    operations_->bind(commands_);
 
     qApp->installEventFilter(new MenuShortcutFilter(this, commands_));
 }
@@ -363,6 +371,8 @@ void TForm1::openDocumentBox()
     fillGrid(control);
     selectCurrentBoxAtOpening(currentBoxWritable);
     labelRowHeaders(grid_->model());
+    if (!referenceMode())
+        operations_->recoverParkedBox();
     showLineCount();
     if (firstStartSizing_)
         sizeGridForFirstStart();
@@ -547,6 +557,8 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
                 editor_->setFocus();
             return true;
         }
+        if (operations_->gridKey(*key))
+            return true;
     } else if (watched == editor_ && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Escape) {

@@ -4,6 +4,7 @@
 // rules of selecting, loading and saving boxes live in BoxSession.
 
 #include "app/box_folder_watch.h"
+#include "app/box_operation_commands.h"
 #include "app/box_session.h"
 #include "app/command_set.h"
 #include "app/history_commands.h"
@@ -102,6 +103,7 @@ private:
 
     std::unique_ptr<BoxSession> session_;
     BoxFolderWatch folderWatch_;
+    std::unique_ptr<BoxOperationCommands> operations_;
     Settings settings_;
     std::unique_ptr<HistoryCommands> history_;
     bool openingPending_ = true;

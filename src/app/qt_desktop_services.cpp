@@ -6,14 +6,20 @@
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDesktopServices>
+#include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QProcess>
+#include <QProgressDialog>
 #include <QSoundEffect>
+#include <QStandardPaths>
 #include <QUrl>
+
+#include <algorithm>
 
 namespace zadariv {
 
@@ -181,6 +187,41 @@ void QtDesktopServices::beginBusy()
 void QtDesktopServices::endBusy()
 {
     QApplication::restoreOverrideCursor();
+}
+
+bool QtDesktopServices::moveToTrash(const std::filesystem::path& file)
+{
+    // Qt puts the trash of the home's disk under the data folder only when that folder
+    // exists; without it, it would make a trash of its own beside the disk's root.
+    QDir().mkpath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
+    return QFile::moveToTrash(nativePath(file));
+}
+
+void QtDesktopServices::beginProgress(const QString& label, int steps)
+{
+    // Nested work shows in the outermost dialog only.
+    if (progressDepth_++ > 0)
+        return;
+    progress_ = std::make_unique<QProgressDialog>(label, QString(), 0, std::max(steps, 1), parent_);
+    progress_->setWindowTitle(applicationTitle());
+    progress_->setWindowModality(Qt::WindowModal);
+    // The work cannot be stopped halfway without leaving boxes half moved.
+    progress_->setCancelButton(nullptr);
+    progress_->setMinimumDuration(500);
+    progress_->setValue(0);
+}
+
+void QtDesktopServices::setProgress(int done)
+{
+    // A window-modal dialog keeps the window painted while it counts.
+    if (progress_ && progressDepth_ == 1)
+        progress_->setValue(std::min(done, progress_->maximum()));
+}
+
+void QtDesktopServices::endProgress()
+{
+    if (progressDepth_ > 0 && --progressDepth_ == 0)
+        progress_.reset();
 }
 
 } // namespace zadariv

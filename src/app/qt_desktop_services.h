@@ -10,6 +10,7 @@
 
 #include <memory>
 
+class QProgressDialog;
 class QSoundEffect;
 
 namespace zadariv {
@@ -46,10 +47,16 @@ public:
     void playSound(const std::filesystem::path& file) override;
     void beginBusy() override;
     void endBusy() override;
+    bool moveToTrash(const std::filesystem::path& file) override;
+    void beginProgress(const QString& label, int steps) override;
+    void setProgress(int done) override;
+    void endProgress() override;
 
 private:
     QPointer<QWidget> parent_;
     std::unique_ptr<QSoundEffect> sound_;
+    std::unique_ptr<QProgressDialog> progress_;
+    int progressDepth_ = 0;
 };
 
 } // namespace zadariv

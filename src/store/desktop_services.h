@@ -63,6 +63,16 @@ public:
     // The busy cursor; calls nest. Use BusyCursor rather than calling these directly.
     virtual void beginBusy() = 0;
     virtual void endBusy() = 0;
+
+    // Moves a file into the desktop's trash, where the user can get it back. False when
+    // there is no trash for it; the caller then deletes it as it would have anyway.
+    virtual bool moveToTrash(const std::filesystem::path& file) = 0;
+
+    // Progress of work over many files: steps is the whole, setProgress the steps done.
+    // Shown only once the work has lasted about half a second. Use ProgressReport.
+    virtual void beginProgress(const QString& label, int steps) = 0;
+    virtual void setProgress(int done) = 0;
+    virtual void endProgress() = 0;
 };
 
 // Shows the busy cursor for its lifetime, also when the work in between throws.
@@ -75,6 +85,23 @@ public:
 
 private:
     DesktopServices& desktop_;
+};
+
+// Reports the progress of one piece of long work for its lifetime.
+class ProgressReport {
+public:
+    ProgressReport(DesktopServices& desktop, const QString& label, int steps) : desktop_(desktop)
+    {
+        desktop_.beginProgress(label, steps);
+    }
+    ~ProgressReport() { desktop_.endProgress(); }
+    void step() { desktop_.setProgress(++done_); }
+    ProgressReport(const ProgressReport&) = delete;
+    ProgressReport& operator=(const ProgressReport&) = delete;
+
+private:
+    DesktopServices& desktop_;
+    int done_ = 0;
 };
 
 } // namespace zadariv

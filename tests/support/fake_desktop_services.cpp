@@ -143,4 +143,39 @@ void FakeDesktopServices::endBusy()
     --busyDepth;
 }
 
+bool FakeDesktopServices::moveToTrash(const std::filesystem::path& file)
+{
+    if (trashFolder.empty())
+        return false;
+    std::error_code error;
+    std::filesystem::create_directories(trashFolder, error);
+    // Numbered, so two files of the same name are both kept, as a real trash does.
+    const std::filesystem::path kept = trashFolder / (std::to_string(trashed.size() + 1) + "-" + file.filename().string());
+    std::filesystem::rename(file, kept, error);
+    if (error)
+        return false;
+    trashed.push_back(file);
+    return true;
+}
+
+void FakeDesktopServices::beginProgress(const QString& label, int steps)
+{
+    calls.push_back({QStringLiteral("progress"), label});
+    ++progressDepth;
+    progressSteps = steps;
+    progressDone = 0;
+}
+
+void FakeDesktopServices::setProgress(int done)
+{
+    EXPECT_GT(progressDepth, 0) << "progress reported outside a progress report";
+    progressDone = done;
+}
+
+void FakeDesktopServices::endProgress()
+{
+    EXPECT_GT(progressDepth, 0) << "progress ended more often than begun";
+    --progressDepth;
+}
+
 } // namespace zadariv::testing

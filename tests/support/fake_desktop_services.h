@@ -31,6 +31,12 @@ public:
     bool launchSucceeds = true;
     int busyDepth = 0;
     int busyStarts = 0;
+    // Where moveToTrash puts files; empty means there is no trash (moveToTrash fails).
+    std::filesystem::path trashFolder;
+    std::vector<std::filesystem::path> trashed; // the original paths, in order
+    int progressDepth = 0;
+    int progressSteps = 0;
+    int progressDone = 0;
 
     // Texts of the calls of one kind, in order.
     QStringList texts(const QString& kind) const;
@@ -60,6 +66,10 @@ public:
     void playSound(const std::filesystem::path& file) override;
     void beginBusy() override;
     void endBusy() override;
+    bool moveToTrash(const std::filesystem::path& file) override;
+    void beginProgress(const QString& label, int steps) override;
+    void setProgress(int done) override;
+    void endProgress() override;
 };
 
 } // namespace zadariv::testing

@@ -1,0 +1,163 @@
+#include "app/main_window.h"
+#include "fake_desktop_services.h"
+#include "temp_dir.h"
+
+#include "editor/view/af_edit.h"
+#include "grid/str_col_grid.h"
+#include "store/box_files.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace zadariv {
+namespace {
+
+using testing::readBytes;
+using testing::writeBytes;
+
+class BoxCommandsTest : public ::testing::Test {
+protected:
+    BoxCommandsTest()
+    {
+        std::filesystem::create_directories(dir / "lock");
+        std::filesystem::create_directories(memo());
+        qputenv("XDG_DATA_HOME", QByteArray::fromStdString((dir / "home").string()));
+        desktop.trashFolder = dir / "trash";
+    }
+    ~BoxCommandsTest() override { qunsetenv("XDG_DATA_HOME"); }
+
+    std::unique_ptr<TForm1> startWindow(bool reference = false)
+    {
+        std::vector<std::string> arguments{root().string()};
+        if (reference)
+            arguments.push_back("-r");
+        entry = std::make_unique<ProgramEntry>(arguments, dir / "bin" / "zadariv", desktop,
+                                               QString::fromStdString((dir / "lock").string()));
+        if (!entry->prepare())
+            return nullptr;
+        auto window = std::make_unique<TForm1>(entry->start(), desktop);
+        window->openDocumentBox();
+        return window;
+    }
+    std::filesystem::path root() const { return dir / "root"; }
+    std::filesystem::path memo() const { return root() / "memo"; }
+    // Opens the grid's pop-up menu as a right click would and reads its enabled items.
+    QStringList enabledPopupItems(TForm1& window)
+    {
+        QMenu* popup = window.commands().menu(QStringLiteral("PMMTRX"));
+        emit popup->aboutToShow();
+        QStringList enabled;
+        for (QAction* action : popup->actions())
+            if (!action->isSeparator() && action->isEnabled())
+                enabled << action->objectName();
+        return enabled;
+    }
+
+    testing::TempDir dir;
+    testing::FakeDesktopServices desktop;
+    std::unique_ptr<ProgramEntry> entry;
+};
+
+TEST_F(BoxCommandsTest, AnEditTypedAfterABoxDeleteCannotOverwriteTheBoxThatMovedUp)
+{
+    writeBytes(memo() / "A001.txt", "first\r\n");
+    writeBytes(memo() / "A002.txt", "second\r\n");
+    auto window = startWindow();
+    ASSERT_TRUE(window);
+    window->editor().InsertText("edited ");
+    desktop.okCancelAnswers = {true};
+
+    window->commands().action(QStringLiteral("Cedel"))->trigger();
+
+    // The deleted box took its edits along: into the transfer file and the trash.
+    EXPECT_EQ(readBytes(root() / "work" / "clip.tmp"), "edited first\r\n");
+    EXPECT_EQ(readBytes(memo() / "A001.txt"), "second\r\n");
+    EXPECT_FALSE(fileExists(memo() / "A002.txt"));
+    EXPECT_EQ(window->editor().GetLine(0), "second\r");
+
+    window->editor().InsertText("more ");
+    window->grid().setCurrentCell(2, 1);
+    EXPECT_EQ(readBytes(memo() / "A001.txt"), "more second\r\n");
+}
+
+TEST_F(BoxCommandsTest, GridKeysCopyCutAndPasteWholeBoxes)
+{
+    writeBytes(memo() / "A001.txt", "one\r\n");
+    auto window = startWindow();
+    ASSERT_TRUE(window);
+
+    QTest::keyClick(&window->grid(), Qt::Key_C);
+    EXPECT_EQ(readBytes(root() / "work" / "clip.tmp"), "one\r\n");
+    window->grid().setCurrentCell(2, 3);
+    QTest::keyClick(&window->grid(), Qt::Key_V);
+    EXPECT_EQ(readBytes(memo() / "B003.txt"), "one\r\n");
+    EXPECT_EQ(window->editor().GetLine(0), "one\r");
+    QTest::keyClick(&window->grid(), Qt::Key_Delete);
+    EXPECT_FALSE(fileExists(memo() / "B003.txt"));
+    window->grid().setCurrentCell(3, 4);
+    QTest::keyClick(&window->grid(), Qt::Key_Insert);
+    EXPECT_EQ(readBytes(memo() / "C004.txt"), "one\r\n");
+    EXPECT_TRUE(desktop.calls.empty());
+}
+
+TEST_F(BoxCommandsTest, GridKeysDoNothingInReferenceMode)
+{
+    writeBytes(memo() / "A001.txt", "one\r\n");
+    auto window = startWindow(true);
+    ASSERT_TRUE(window);
+    for (Qt::Key key : {Qt::Key_X, Qt::Key_Delete, Qt::Key_C})
+        QTest::keyClick(&window->grid(), key);
+    EXPECT_EQ(readBytes(memo() / "A001.txt"), "one\r\n");
+    EXPECT_FALSE(fileExists(root() / "work" / "clip.tmp"));
+}
+
+TEST_F(BoxCommandsTest, PopupItemsFollowTheBoxUnderTheCursor)
+{
+    writeBytes(memo() / "A001.txt", "plain\r\n");
+    writeBytes(memo() / "A002.txt", "guarded\r\n");
+    protectFile(memo() / "A002.txt");
+    auto window = startWindow();
+    ASSERT_TRUE(window);
+
+    // Box colour waits for the settings dialog; the editor and file manager items for
+    // their own commands.
+    EXPECT_EQ(enabledPopupItems(*window),
+              (QStringList{"PMMCut", "PMMCopy", "PMMpaste", "PMMdel", "PMMins", "PMMprotect"}));
+    window->grid().setCurrentCell(1, 2);
+    EXPECT_EQ(enabledPopupItems(*window), (QStringList{"PMMCopy", "PMMnoprotect"}));
+    window->grid().setCurrentCell(1, 3);
+    EXPECT_EQ(enabledPopupItems(*window), (QStringList{"PMMpaste", "PMMdel", "PMMins"}));
+}
+
+TEST_F(BoxCommandsTest, PopupInReferenceModeOffersOnlyCopy)
+{
+    writeBytes(memo() / "A001.txt", "plain\r\n");
+    writeBytes(memo() / "A002.txt", "guarded\r\n");
+    protectFile(memo() / "A002.txt");
+    auto window = startWindow(true);
+    ASSERT_TRUE(window);
+    EXPECT_EQ(enabledPopupItems(*window), QStringList{"PMMCopy"});
+    window->grid().setCurrentCell(1, 2);
+    EXPECT_EQ(enabledPopupItems(*window), QStringList{"PMMCopy"});
+}
+
+TEST_F(BoxCommandsTest, ProtectFromTheMenuMakesTheEditorReadOnly)
+{
+    writeBytes(memo() / "A001.txt", "plain\r\n");
+    auto window = startWindow();
+    ASSERT_TRUE(window);
+    window->editor().InsertText("saved ");
+    window->commands().action(QStringLiteral("CeProtect"))->trigger();
+    EXPECT_TRUE(isProtected(memo() / "A001.txt"));
+    EXPECT_EQ(readBytes(memo() / "A001.txt"), "saved plain\r\n");
+    EXPECT_TRUE(window->editor().ReadOnly());
+    window->commands().action(QStringLiteral("Cenoprotect"))->trigger();
+    EXPECT_FALSE(isProtected(memo() / "A001.txt"));
+    EXPECT_FALSE(window->editor().ReadOnly());
+}
+
+} // namespace
+} // namespace zadariv
