@@ -4,6 +4,7 @@
 #include "grid/system_colours.h"
 #include "store/cp932_codec.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -61,7 +62,8 @@ void paintLabel(QLabel& label, Colour colour)
 
 void paintSwatch(QPushButton& swatch, Colour colour)
 {
-    const QColor background = resolveColour(colour, swatch.palette());
+    // The theme's own palette: a swatch's palette already carries its last style sheet.
+    const QColor background = resolveColour(colour, QApplication::palette());
     const QColor text = background.lightness() < 128 ? Qt::white : Qt::black;
     swatch.setStyleSheet(QStringLiteral("QPushButton { background-color: %1; color: %2; border: 1px solid palette(mid);"
                                         " padding: 2px 4px; }"
