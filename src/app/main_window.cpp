@@ -92,6 +92,7 @@ TForm1::TForm1(const ProgramStart& start, DesktopServices& desktop, QWidget* par
     buildCommands();
     watchDiskChanges();
     history_ = std::make_unique<HistoryCommands>(commands_, *grid_, *session_, editor_->model(), desktop_);
+    createSettingsDialog();
     if (!restorePlacement()) {
         if (const QScreen* screen = QGuiApplication::primaryScreen())
             setGeometry(firstWindowGeometry(screen->availableGeometry()));
@@ -376,6 +377,7 @@ void TForm1::openDocumentBox()
     showLineCount();
     if (firstStartSizing_)
         sizeGridForFirstStart();
+    buildSettingsDialog();
 }
 
 void TForm1::applySettings()

@@ -17,6 +17,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 
 class QFrame;
 class QLabel;
@@ -25,6 +26,7 @@ class QSplitter;
 namespace zadariv {
 
 class TAFEdit;
+class TMultPageDlg;
 class TStrColGrid;
 
 class TForm1 : public QMainWindow {
@@ -41,6 +43,11 @@ public:
 
     // The exit command: asks first.
     void exitCommand();
+
+    // The settings dialog, modal; on the given page (TMultPageDlg::Page) when one is
+    // named, else on the page it showed last. Nothing happens in reference mode.
+    void openSettingsDialog(std::optional<int> page = std::nullopt);
+    TMultPageDlg& settingsDialog() { return *settingsDialog_; }
     // What closing saves, for a session or program that is about to end: the current box
     // if edited, zadariv.ini and control.ini (only the placement in reference mode). Asks
     // nothing and leaves the editor as it is, since the session may yet go on.
@@ -90,6 +97,16 @@ private:
     void reselectCurrentCell();
     void saveEmptyBox(const std::filesystem::path& file);
 
+    // main_window_settings.cpp: the settings dialog's end in the window.
+    void createSettingsDialog();
+    void buildSettingsDialog();
+    void closeSettingsDialog();
+    void applyGuideLine();
+    void colourSwatchClicked(const std::string& mark);
+    void chooseGridFont();
+    void chooseEditorFont();
+    void chooseEditorBackground();
+
     ProgramStart start_;
     DesktopServices& desktop_;
     CommandSet commands_;
@@ -106,6 +123,7 @@ private:
     std::unique_ptr<BoxOperationCommands> operations_;
     Settings settings_;
     std::unique_ptr<HistoryCommands> history_;
+    TMultPageDlg* settingsDialog_ = nullptr;
     bool openingPending_ = true;
     bool placementWritten_ = false;
     bool protectedNoticeShown_ = false;

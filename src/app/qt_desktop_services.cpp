@@ -1,8 +1,13 @@
 #include "app/qt_desktop_services.h"
 
+#include "app/font_settings.h"
+#include "grid/system_colours.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
+#include <QColorDialog>
+#include <QFontDialog>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDesktopServices>
@@ -42,13 +47,47 @@ std::optional<std::filesystem::path> chosenPath(const QString& chosen)
     return std::filesystem::path(chosen.toStdString());
 }
 
+Colour colourFromQColor(const QColor& colour)
+{
+    return static_cast<Colour>(colour.red()) | static_cast<Colour>(colour.green()) << 8
+           | static_cast<Colour>(colour.blue()) << 16;
+}
+
 } // namespace
+
+// Counts nesting, so that a message box shown from inside the settings dialog does not
+// bring the notification-area icon back while the dialog is still up.
+class QtDesktopServices::ModalScope {
+public:
+    explicit ModalScope(QtDesktopServices& owner) : owner_(owner)
+    {
+        if (owner_.modalDepth_++ == 0 && owner_.beforeModal_)
+            owner_.beforeModal_();
+    }
+    ~ModalScope()
+    {
+        if (--owner_.modalDepth_ == 0 && owner_.afterModal_)
+            owner_.afterModal_();
+    }
+    ModalScope(const ModalScope&) = delete;
+    ModalScope& operator=(const ModalScope&) = delete;
+
+private:
+    QtDesktopServices& owner_;
+};
 
 QtDesktopServices::QtDesktopServices() = default;
 QtDesktopServices::~QtDesktopServices() = default;
 
+void QtDesktopServices::setModalHooks(std::function<void()> before, std::function<void()> after)
+{
+    beforeModal_ = std::move(before);
+    afterModal_ = std::move(after);
+}
+
 void QtDesktopServices::showMessage(const QString& text, MessageKind kind)
 {
+    ModalScope modal(*this);
     const QMessageBox::Icon icon = kind == MessageKind::Error     ? QMessageBox::Critical
                                    : kind == MessageKind::Warning ? QMessageBox::Warning
                                                                   : QMessageBox::Information;
@@ -58,6 +97,7 @@ void QtDesktopServices::showMessage(const QString& text, MessageKind kind)
 
 bool QtDesktopServices::askOkCancel(const QString& text)
 {
+    ModalScope modal(*this);
     QMessageBox box(QMessageBox::Question, applicationTitle(), text, QMessageBox::Ok | QMessageBox::Cancel,
                     parent_);
     box.setEscapeButton(QMessageBox::Cancel);
@@ -66,6 +106,7 @@ bool QtDesktopServices::askOkCancel(const QString& text)
 
 Answer QtDesktopServices::askYesNoCancel(const QString& text, const QString& yesCaption)
 {
+    ModalScope modal(*this);
     QMessageBox box(QMessageBox::Question, applicationTitle(), text,
                     QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, parent_);
     if (!yesCaption.isEmpty())
@@ -84,6 +125,7 @@ Answer QtDesktopServices::askYesNoCancel(const QString& text, const QString& yes
 std::optional<QString> QtDesktopServices::inputText(const QString& caption, const QString& prompt,
                                                     const QString& initial)
 {
+    ModalScope modal(*this);
     bool accepted = false;
     const QString text = QInputDialog::getText(parent_, caption, prompt, QLineEdit::Normal, initial, &accepted);
     if (!accepted)
@@ -95,6 +137,7 @@ std::optional<std::filesystem::path> QtDesktopServices::chooseFileToOpen(const Q
                                                                          const std::filesystem::path& start,
                                                                          const QString& filter)
 {
+    ModalScope modal(*this);
     return chosenPath(QFileDialog::getOpenFileName(parent_, caption, nativePath(start), filter));
 }
 
@@ -102,7 +145,34 @@ std::optional<std::filesystem::path> QtDesktopServices::chooseFileToSave(const Q
                                                                          const std::filesystem::path& start,
                                                                          const QString& filter)
 {
+    ModalScope modal(*this);
     return chosenPath(QFileDialog::getSaveFileName(parent_, caption, nativePath(start), filter));
+}
+
+std::optional<FontSettings> QtDesktopServices::chooseFont(const FontSettings& initial)
+{
+    ModalScope modal(*this);
+    bool accepted = false;
+    const QFont font = QFontDialog::getFont(&accepted, fontFromSettings(initial), parent_);
+    if (!accepted)
+        return std::nullopt;
+    return settingsFromFont(font, initial);
+}
+
+std::optional<Colour> QtDesktopServices::chooseColour(Colour initial)
+{
+    ModalScope modal(*this);
+    const QPalette palette = parent_ ? parent_->palette() : QApplication::palette();
+    const QColor chosen = QColorDialog::getColor(resolveColour(initial, palette), parent_);
+    if (!chosen.isValid())
+        return std::nullopt;
+    return colourFromQColor(chosen);
+}
+
+void QtDesktopServices::runModal(const std::function<void()>& run)
+{
+    ModalScope modal(*this);
+    run();
 }
 
 QString QtDesktopServices::clipboardText()

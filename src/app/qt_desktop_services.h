@@ -22,6 +22,9 @@ public:
 
     // Dialogs are modal to this window once it exists.
     void setParentWindow(QWidget* window) { parent_ = window; }
+    // Called before the first of the program's modal windows opens and after the last
+    // one closes (they may nest), around every dialog shown through this object.
+    void setModalHooks(std::function<void()> before, std::function<void()> after);
 
     void showMessage(const QString& text, MessageKind kind) override;
     bool askOkCancel(const QString& text) override;
@@ -34,6 +37,9 @@ public:
     std::optional<std::filesystem::path> chooseFileToSave(const QString& caption,
                                                           const std::filesystem::path& start,
                                                           const QString& filter) override;
+    std::optional<FontSettings> chooseFont(const FontSettings& initial) override;
+    std::optional<Colour> chooseColour(Colour initial) override;
+    void runModal(const std::function<void()>& run) override;
     QString clipboardText() override;
     bool hasPrimarySelection() override;
     QString primarySelectionText() override;
@@ -53,7 +59,12 @@ public:
     void endProgress() override;
 
 private:
+    class ModalScope;
+
     QPointer<QWidget> parent_;
+    std::function<void()> beforeModal_;
+    std::function<void()> afterModal_;
+    int modalDepth_ = 0;
     std::unique_ptr<QSoundEffect> sound_;
     std::unique_ptr<QProgressDialog> progress_;
     int progressDepth_ = 0;

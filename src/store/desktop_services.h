@@ -3,10 +3,14 @@
 // the logic above it runs and is tested without windows: tests pass a scripted fake,
 // the program passes the Qt implementation. Nothing reaches it through a global.
 
+#include "store/colour.h"
+#include "store/settings.h"
+
 #include <QString>
 #include <QStringList>
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 
 namespace zadariv {
@@ -37,6 +41,15 @@ public:
     virtual std::optional<std::filesystem::path> chooseFileToSave(const QString& caption,
                                                                   const std::filesystem::path& start,
                                                                   const QString& filter) = 0;
+
+    // The font and colour choosers; nullopt when the user cancels. A font comes back
+    // with the colour the user chose for it.
+    virtual std::optional<FontSettings> chooseFont(const FontSettings& initial) = 0;
+    virtual std::optional<Colour> chooseColour(Colour initial) = 0;
+    // Runs one of the program's own modal windows (the settings dialog, the document
+    // box chooser), so that what is done around every modal message box is done
+    // around it too.
+    virtual void runModal(const std::function<void()>& run) = 0;
 
     // The clipboard as Unicode text with the desktop's own line ends (LF). Converting to
     // box text and back is clipboard_text.h's job.

@@ -1,7 +1,5 @@
-#include "app/main_window.h"
-#include "fake_desktop_services.h"
 #include "qt_printers.h"
-#include "temp_dir.h"
+#include "window_fixture.h"
 
 #include "editor/view/af_edit.h"
 #include "grid/str_col_grid.h"
@@ -19,33 +17,7 @@ namespace {
 using testing::writeBytes;
 
 // The history menu, jump-back and the column-count items in the real window.
-class HistoryCommandsTest : public ::testing::Test {
-protected:
-    HistoryCommandsTest()
-    {
-        std::filesystem::create_directories(dir / "lock");
-        std::filesystem::create_directories(memo());
-        qputenv("XDG_DATA_HOME", QByteArray::fromStdString((dir / "home").string()));
-    }
-    ~HistoryCommandsTest() override { qunsetenv("XDG_DATA_HOME"); }
-
-    std::unique_ptr<TForm1> startWindow()
-    {
-        entry = std::make_unique<ProgramEntry>(std::vector<std::string>{root().string()}, dir / "bin" / "zadariv",
-                                               desktop, QString::fromStdString((dir / "lock").string()));
-        if (!entry->prepare())
-            return nullptr;
-        auto window = std::make_unique<TForm1>(entry->start(), desktop);
-        window->openDocumentBox();
-        return window;
-    }
-    std::filesystem::path root() const { return dir / "root"; }
-    std::filesystem::path memo() const { return root() / "memo"; }
-
-    testing::TempDir dir;
-    testing::FakeDesktopServices desktop;
-    std::unique_ptr<ProgramEntry> entry;
-};
+using HistoryCommandsTest = testing::WindowFixture;
 
 TEST_F(HistoryCommandsTest, RegisterJumpAndJumpBackSurviveAClose)
 {

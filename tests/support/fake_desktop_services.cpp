@@ -74,6 +74,28 @@ std::optional<std::filesystem::path> FakeDesktopServices::chooseFileToSave(const
     return takeAnswer(fileAnswers, caption, std::optional<std::filesystem::path>());
 }
 
+std::optional<FontSettings> FakeDesktopServices::chooseFont(const FontSettings& initial)
+{
+    calls.push_back({QStringLiteral("font"), QString::number(initial.size)});
+    return takeAnswer(fontAnswers, QStringLiteral("font"), std::optional<FontSettings>());
+}
+
+std::optional<Colour> FakeDesktopServices::chooseColour(Colour initial)
+{
+    calls.push_back({QStringLiteral("colour"), QString::number(initial, 16)});
+    return takeAnswer(colourAnswers, QStringLiteral("colour"), std::optional<Colour>());
+}
+
+void FakeDesktopServices::runModal(const std::function<void()>& run)
+{
+    calls.push_back({QStringLiteral("modal"), QString()});
+    // The real window would block here; the test acts in its place and the window is
+    // not shown at all.
+    (void)run;
+    if (whileModal)
+        whileModal();
+}
+
 QString FakeDesktopServices::clipboardText()
 {
     return clipboard;

@@ -24,6 +24,10 @@ public:
     std::deque<Answer> yesNoCancelAnswers;
     std::deque<std::optional<QString>> inputAnswers;
     std::deque<std::optional<std::filesystem::path>> fileAnswers;
+    std::deque<std::optional<FontSettings>> fontAnswers;
+    std::deque<std::optional<Colour>> colourAnswers;
+    // Runs while a modal window of the program's own is up, in place of the user.
+    std::function<void()> whileModal;
 
     QString clipboard;
     bool primarySupported = true;
@@ -53,6 +57,9 @@ public:
     std::optional<std::filesystem::path> chooseFileToSave(const QString& caption,
                                                           const std::filesystem::path& start,
                                                           const QString& filter) override;
+    std::optional<FontSettings> chooseFont(const FontSettings& initial) override;
+    std::optional<Colour> chooseColour(Colour initial) override;
+    void runModal(const std::function<void()>& run) override;
     QString clipboardText() override;
     void setClipboardText(const QString& text) override;
     bool hasPrimarySelection() override { return primarySupported; }
