@@ -28,7 +28,7 @@ class QuietDesktop : public DesktopServices {
 public:
     void showMessage(const QString&, MessageKind) override {}
     bool askOkCancel(const QString&) override { return true; }
-    Answer askYesNoCancel(const QString&) override { return Answer::Yes; }
+    Answer askYesNoCancel(const QString&, const QString&) override { return Answer::Yes; }
     std::optional<QString> inputText(const QString&, const QString&, const QString&) override { return {}; }
     std::optional<std::filesystem::path> chooseFileToOpen(const QString&, const std::filesystem::path&,
                                                           const QString&) override
@@ -40,8 +40,14 @@ public:
     {
         return {};
     }
+    std::optional<FontSettings> chooseFont(const FontSettings&) override { return {}; }
+    std::optional<Colour> chooseColour(Colour) override { return {}; }
+    void runModal(const std::function<void()>& run) override { run(); }
     QString clipboardText() override { return {}; }
     void setClipboardText(const QString&) override {}
+    bool hasPrimarySelection() override { return false; }
+    QString primarySelectionText() override { return {}; }
+    void setPrimarySelectionText(const QString&) override {}
     bool openUrl(const QString&) override { return false; }
     bool openFile(const std::filesystem::path&) override { return false; }
     bool showInFileManager(const std::filesystem::path&) override { return false; }
