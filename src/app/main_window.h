@@ -7,6 +7,7 @@
 #include "app/box_session.h"
 #include "app/command_set.h"
 #include "app/history_commands.h"
+#include "app/link_commands.h"
 #include "app/program_entry.h"
 #include "store/control_ini.h"
 #include "store/settings.h"
@@ -104,6 +105,7 @@ private:
     BoxFolderWatch folderWatch_;
     Settings settings_;
     std::unique_ptr<HistoryCommands> history_;
+    std::unique_ptr<LinkCommands> links_;
     bool openingPending_ = true;
     bool placementWritten_ = false;
     bool protectedNoticeShown_ = false;
