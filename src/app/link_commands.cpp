@@ -1,6 +1,8 @@
 #include "app/link_commands.h"
 
 #include "app/command_set.h"
+#include "app/search_window.h"
+#include "editor/model/display_form.h"
 #include "editor/view/af_edit.h"
 #include "grid/str_col_grid.h"
 #include "store/box_files.h"
@@ -8,6 +10,7 @@
 #include "store/data_root.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QVariant>
 
 namespace zadariv {
@@ -63,6 +66,7 @@ LinkCommands::LinkCommands(CommandSet& commands, TAFEdit& editor, TStrColGrid& g
     commands.setHandler(QStringLiteral("showInFileManager"), [this](int) { showInFileManager(); });
     commands.setHandler(QStringLiteral("externalEditor"), [this](int) { externalEditor(); });
     commands.setHandler(QStringLiteral("startReferenceCopy"), [this](int) { startReferenceCopy(); });
+    commands.setHandler(QStringLiteral("externalSearch"), [this](int) { externalSearch(); });
 }
 
 LinkCommands::~LinkCommands() = default;
@@ -124,6 +128,52 @@ void LinkCommands::externalEditor()
 void LinkCommands::startReferenceCopy()
 {
     desktop_.startDetached(programFile(), {QStringLiteral("-r"), pathText(dataRoot_)});
+}
+
+void LinkCommands::externalSearch()
+{
+    if (!search_)
+        search_ = new SearchWindow([this] { return session_.folder(); },
+                                   [this](const SearchHit& hit) { selectSearchHit(hit); }, editor_.window());
+    search_->show();
+    search_->raise();
+    search_->activateWindow();
+    search_->field().setFocus();
+    search_->field().selectAll();
+}
+
+void LinkCommands::selectSearchHit(const SearchHit& hit)
+{
+    const BoxAddress here{grid_.col(), grid_.row()};
+    if (here != hit.box && !jumps_.jumpTo(ViewHistory::keyOf(hit.box)))
+        return;
+    // File line n is the display lines up to the n-th hard line end; a long line may go
+    // on over soft-wrapped rows, where the offset continues.
+    EditorModel& model = editor_.model();
+    int row = 0;
+    for (int line = 0; line < hit.line && row < model.LineCount(); ++row) {
+        const std::string& text = model.GetLine(row);
+        if (!text.empty() && text.back() == '\r')
+            ++line;
+    }
+    int offset = static_cast<int>(hit.offset);
+    while (row + 1 < model.LineCount()) {
+        const std::string& text = model.GetLine(row);
+        const int length = static_cast<int>(text.size()) - (!text.empty() && text.back() == '\r' ? 1 : 0);
+        if (offset <= length || (!text.empty() && text.back() == '\r'))
+            break;
+        offset -= length;
+        ++row;
+    }
+    if (row >= model.LineCount())
+        return;
+    const std::string& text = model.GetLine(row);
+    const int column = OffsetToDisplayColumn(text, offset, indentOf(model.LineAttr(row)), model.TabSize());
+    model.setCaret({column, row});
+    editor_.scrollToRow(std::max(0, row - 2));
+    editor_.activateWindow();
+    editor_.setFocus();
+    editor_.viewport()->update();
 }
 
 } // namespace zadariv

@@ -5,6 +5,7 @@
 // user's own editor and starts a second copy for viewing.
 
 #include "app/view_history.h"
+#include "shell/box_search.h"
 #include "shell/link_launcher.h"
 
 #include <filesystem>
@@ -13,6 +14,7 @@
 namespace zadariv {
 
 class CommandSet;
+class SearchWindow;
 class TAFEdit;
 class TStrColGrid;
 
@@ -30,6 +32,11 @@ public:
     void showInFileManager();
     void externalEditor();
     void startReferenceCopy();
+    // The search window over every box; one window, shown again on each call.
+    void externalSearch();
+    // Selects the hit's box as a click would and puts the caret at the match.
+    void selectSearchHit(const SearchHit& hit);
+    SearchWindow* searchWindow() const { return search_; }
 
 private:
     void launchSelectionOrClipboard();
@@ -42,6 +49,7 @@ private:
     std::unique_ptr<GridCursor> cursor_;
     BoxJumps jumps_;
     LinkLauncher launcher_;
+    SearchWindow* search_ = nullptr;
 };
 
 } // namespace zadariv

@@ -1,4 +1,5 @@
 #include "app/main_window.h"
+#include "app/search_window.h"
 #include "fake_desktop_services.h"
 #include "qt_printers.h"
 #include "temp_dir.h"
@@ -7,8 +8,11 @@
 #include "grid/str_col_grid.h"
 #include "shell/link_rules.h"
 #include "store/box_files.h"
+#include "store/cp932_codec.h"
 
 #include <QAction>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QApplication>
 #include <QTest>
 
@@ -147,6 +151,46 @@ TEST_F(LinkCommandsTest, FileManagerAndReferenceCopy)
     ASSERT_EQ(started.size(), 1);
     EXPECT_TRUE(started[0].endsWith(QStringLiteral(" -r ") + QString::fromStdString((root() / "").string())))
         << started[0].toStdString();
+}
+
+} // namespace
+} // namespace zadariv
+
+namespace zadariv {
+namespace {
+
+TEST_F(LinkCommandsTest, SearchWindowListsHitsAndEnterSelectsTheBoxAtTheMatch)
+{
+    writeBytes(memo() / "A001.txt", "start\r\n");
+    writeBytes(memo() / "C005.txt", cp932::encode(QStringLiteral("題名\r\n  前置き Needle の後\r\n")).bytes);
+    writeBytes(memo() / "B003.txt", "no match\r\n");
+    auto window = startWindow();
+    ASSERT_TRUE(window);
+    window->editor().setFocus();
+    QTest::keyClicks(&window->editor(), "edited ");
+
+    run(*window, "KS2");
+    SearchWindow* search = window->findChild<SearchWindow*>();
+    ASSERT_TRUE(search);
+    ASSERT_TRUE(search->isVisible());
+    QTest::keyClicks(&search->field(), "needle");
+    QTest::keyClick(&search->field(), Qt::Key_Return);
+    QTRY_VERIFY(!search->running());
+    ASSERT_EQ(search->list().count(), 1);
+    EXPECT_EQ(search->list().item(0)->text(), QStringLiteral("C005.txt  題名  |  前置き Needle の後"));
+    EXPECT_EQ(search->statusText(), QStringLiteral("3 箱中 1 件"));
+
+    QTest::keyClick(&search->field(), Qt::Key_Down);
+    QTest::keyClick(&search->list(), Qt::Key_Return);
+
+    EXPECT_EQ(window->grid().currentCell(), (GridCell{3, 5}));
+    EXPECT_EQ(readBytes(memo() / "A001.txt"), "edited start\r\n"); // the box left was saved
+    EXPECT_EQ(window->editor().caret(), (Position{9, 1}));
+    // The editor is the main window's focus, and the main window is brought forward.
+    EXPECT_EQ(window->focusWidget(), &window->editor());
+
+    QTest::keyClick(&search->list(), Qt::Key_Escape);
+    EXPECT_FALSE(search->isVisible());
 }
 
 } // namespace
