@@ -93,6 +93,7 @@ TForm1::TForm1(const ProgramStart& start, DesktopServices& desktop, QWidget* par
     watchDiskChanges();
     history_ = std::make_unique<HistoryCommands>(commands_, *grid_, *session_, editor_->model(), desktop_);
     createSettingsDialog();
+    links_ = std::make_unique<LinkCommands>(commands_, *editor_, *grid_, *session_, desktop_, start_.folders.dataRoot);
     if (!restorePlacement()) {
         if (const QScreen* screen = QGuiApplication::primaryScreen())
             setGeometry(firstWindowGeometry(screen->availableGeometry()));

@@ -8,6 +8,7 @@
 #include "app/box_session.h"
 #include "app/command_set.h"
 #include "app/history_commands.h"
+#include "app/link_commands.h"
 #include "app/program_entry.h"
 #include "store/control_ini.h"
 #include "store/settings.h"
@@ -124,6 +125,7 @@ private:
     Settings settings_;
     std::unique_ptr<HistoryCommands> history_;
     TMultPageDlg* settingsDialog_ = nullptr;
+    std::unique_ptr<LinkCommands> links_;
     bool openingPending_ = true;
     bool placementWritten_ = false;
     bool protectedNoticeShown_ = false;
