@@ -32,6 +32,9 @@ void TForm1::createSettingsDialog()
             help->trigger();
     });
     commands_.setHandler(QStringLiteral("settings"), [this](int) { openSettingsDialog(); });
+    // A box's colour is its mark line; the dialog's colour page writes the mark.
+    commands_.setHandler(QStringLiteral("boxColour"),
+                         [this](int) { openSettingsDialog(TMultPageDlg::ColourPage); });
     buildSettingsDialog();
 }
 

@@ -122,26 +122,25 @@ TEST_F(BoxCommandsTest, PopupItemsFollowTheBoxUnderTheCursor)
     auto window = startWindow();
     ASSERT_TRUE(window);
 
-    // Box colour waits for the settings dialog; the editor and file manager items for
-    // their own commands.
-    EXPECT_EQ(enabledPopupItems(*window),
-              (QStringList{"PMMCut", "PMMCopy", "PMMpaste", "PMMdel", "PMMins", "PMMprotect"}));
+    // Clip-in waits for its own command.
+    EXPECT_EQ(enabledPopupItems(*window), (QStringList{"PMMCut", "PMMCopy", "PMMpaste", "PMMdel", "PMMins",
+                                                       "PMMcolor", "PMMprotect", "PMMedit", "PMMexpexe"}));
     window->grid().setCurrentCell(1, 2);
-    EXPECT_EQ(enabledPopupItems(*window), (QStringList{"PMMCopy", "PMMnoprotect"}));
+    EXPECT_EQ(enabledPopupItems(*window), (QStringList{"PMMCopy", "PMMnoprotect", "PMMexpexe"}));
     window->grid().setCurrentCell(1, 3);
     EXPECT_EQ(enabledPopupItems(*window), (QStringList{"PMMpaste", "PMMdel", "PMMins"}));
 }
 
-TEST_F(BoxCommandsTest, PopupInReferenceModeOffersOnlyCopy)
+TEST_F(BoxCommandsTest, PopupInReferenceModeOffersOnlyCopyAndTheFileManager)
 {
     writeBytes(memo() / "A001.txt", "plain\r\n");
     writeBytes(memo() / "A002.txt", "guarded\r\n");
     protectFile(memo() / "A002.txt");
     auto window = startWindow(true);
     ASSERT_TRUE(window);
-    EXPECT_EQ(enabledPopupItems(*window), QStringList{"PMMCopy"});
+    EXPECT_EQ(enabledPopupItems(*window), (QStringList{"PMMCopy", "PMMexpexe"}));
     window->grid().setCurrentCell(1, 2);
-    EXPECT_EQ(enabledPopupItems(*window), QStringList{"PMMCopy"});
+    EXPECT_EQ(enabledPopupItems(*window), (QStringList{"PMMCopy", "PMMexpexe"}));
 }
 
 TEST_F(BoxCommandsTest, ProtectFromTheMenuMakesTheEditorReadOnly)
