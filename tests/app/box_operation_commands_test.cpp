@@ -1,6 +1,4 @@
-#include "app/main_window.h"
-#include "fake_desktop_services.h"
-#include "temp_dir.h"
+#include "window_fixture.h"
 
 #include "editor/view/af_edit.h"
 #include "grid/str_col_grid.h"
@@ -18,32 +16,10 @@ namespace {
 using testing::readBytes;
 using testing::writeBytes;
 
-class BoxCommandsTest : public ::testing::Test {
+class BoxCommandsTest : public testing::WindowFixture {
 protected:
-    BoxCommandsTest()
-    {
-        std::filesystem::create_directories(dir / "lock");
-        std::filesystem::create_directories(memo());
-        qputenv("XDG_DATA_HOME", QByteArray::fromStdString((dir / "home").string()));
-        desktop.trashFolder = dir / "trash";
-    }
-    ~BoxCommandsTest() override { qunsetenv("XDG_DATA_HOME"); }
+    BoxCommandsTest() { desktop.trashFolder = dir / "trash"; }
 
-    std::unique_ptr<TForm1> startWindow(bool reference = false)
-    {
-        std::vector<std::string> arguments{root().string()};
-        if (reference)
-            arguments.push_back("-r");
-        entry = std::make_unique<ProgramEntry>(arguments, dir / "bin" / "zadariv", desktop,
-                                               QString::fromStdString((dir / "lock").string()));
-        if (!entry->prepare())
-            return nullptr;
-        auto window = std::make_unique<TForm1>(entry->start(), desktop);
-        window->openDocumentBox();
-        return window;
-    }
-    std::filesystem::path root() const { return dir / "root"; }
-    std::filesystem::path memo() const { return root() / "memo"; }
     // Opens the grid's pop-up menu as a right click would and reads its enabled items.
     QStringList enabledPopupItems(TForm1& window)
     {
@@ -55,10 +31,6 @@ protected:
                 enabled << action->objectName();
         return enabled;
     }
-
-    testing::TempDir dir;
-    testing::FakeDesktopServices desktop;
-    std::unique_ptr<ProgramEntry> entry;
 };
 
 TEST_F(BoxCommandsTest, AnEditTypedAfterABoxDeleteCannotOverwriteTheBoxThatMovedUp)
