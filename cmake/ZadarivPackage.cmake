@@ -11,10 +11,11 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "綴箱 developers")
 set(CPACK_DEBIAN_PACKAGE_SECTION text)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # The Qt libraries are found from the executable itself; what it loads at run time
-# (the platform plugins, the translations of the standard buttons, a Japanese font)
+# (the platform plugins, the translations of the standard buttons, the SVG reader for
+# the icon, a Japanese font)
 # is named here.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "qt6-qpa-plugins, qt6-translations-l10n, fonts-ipafont-gothic | fonts-noto-cjk, fonts-ipafont-mincho | fonts-noto-cjk")
+    "qt6-qpa-plugins, qt6-translations-l10n, libqt6svg6, fonts-ipafont-gothic | fonts-noto-cjk, fonts-ipafont-mincho | fonts-noto-cjk")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils")
 include(CPack)

@@ -12,6 +12,7 @@
 #include "store/program_files.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QSessionManager>
@@ -68,6 +69,10 @@ int main(int argc, char* argv[])
     QApplication application(argc, argv);
     nameApplication();
     loadQtTranslations(application);
+    // The installed theme icon when there is one, else the one shipped beside the program.
+    const std::optional<std::filesystem::path> icon = findProgramDataFile(programFile(), "icons/zadariv.svg");
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("zadariv"),
+                                                 icon ? QIcon(QString::fromStdString(icon->string())) : QIcon()));
     installJapaneseFontSubstitutes();
     QtDesktopServices desktop;
     ShutdownSignals shutdownSignals;

@@ -15,6 +15,10 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 for page in index grid editor menus files support; do
   [ -f "$root/share/zadariv/help/$page.html" ] || fail "help page $page.html not installed"
 done
+[ -f "$root/share/icons/hicolor/scalable/apps/zadariv.svg" ] || fail "no scalable icon"
+for size in 16 22 24 32 48 64 128 256; do
+  [ -s "$root/share/icons/hicolor/${size}x${size}/apps/zadariv.png" ] || fail "no ${size}x${size} icon"
+done
 desktop-file-validate "$root/share/applications/zadariv.desktop"
 appstreamcli validate --no-net "$root/share/metainfo/zadariv.metainfo.xml" >/dev/null \
   || { appstreamcli validate --no-net "$root/share/metainfo/zadariv.metainfo.xml"; fail "metainfo does not validate"; }
