@@ -4,8 +4,11 @@
 #include "store/box_listing.h"
 #include "store/cp932.h"
 
-#include <fstream>
-#include <iterator>
+#include <algorithm>
+#include <cerrno>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace zadariv {
 
@@ -43,13 +46,52 @@ bool matchesAt(std::string_view text, std::size_t at, std::string_view pattern)
     return true;
 }
 
+// The whole file into text, whose capacity is reused from box to box.
 bool readWhole(const std::filesystem::path& file, std::string& text)
 {
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
         return false;
-    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
+    text.clear();
+    bool ok = true;
+    for (;;) {
+        const std::size_t used = text.size();
+        text.resize(used + 16384);
+        const ssize_t got = ::read(fd, text.data() + used, 16384);
+        if (got < 0 && errno == EINTR) {
+            text.resize(used);
+            continue;
+        }
+        if (got <= 0) {
+            text.resize(used);
+            ok = got == 0;
+            break;
+        }
+        text.resize(used + static_cast<std::size_t>(got));
+    }
+    ::close(fd);
+    return ok;
+}
+
+bool hasAsciiLetter(std::string_view pattern)
+{
+    for (std::size_t i = 0; i < pattern.size(); i += cp932::isLeadByte(pattern[i]) ? 2 : 1) {
+        const unsigned char byte = folded(static_cast<unsigned char>(pattern[i]));
+        if (byte >= 'A' && byte <= 'Z')
+            return true;
+    }
+    return false;
+}
+
+// Whether at is where a character starts, walking from the line's start (a line end is
+// never part of a double-byte character) or from from, whichever is later.
+bool startsCharacter(std::string_view text, std::size_t at, std::size_t from)
+{
+    const std::size_t lineEnd = at == 0 ? std::string_view::npos : text.rfind('\n', at - 1);
+    std::size_t walk = lineEnd == std::string_view::npos ? from : std::max(from, lineEnd + 1);
+    while (walk < at)
+        walk += cp932::isLeadByte(text[walk]) && walk + 1 < text.size() ? 2 : 1;
+    return walk == at;
 }
 
 } // namespace
@@ -58,6 +100,16 @@ std::size_t findInBoxText(std::string_view text, std::string_view pattern, std::
 {
     if (pattern.empty())
         return std::string_view::npos;
+    if (!hasAsciiLetter(pattern)) {
+        // Nothing to fold: the library's byte search finds candidates, and only one that
+        // starts a character and ends on a whole one counts.
+        for (std::size_t at = text.find(pattern, from); at != std::string_view::npos;
+             at = text.find(pattern, at + 1)) {
+            if (startsCharacter(text, at, from) && matchesAt(text, at, pattern))
+                return at;
+        }
+        return std::string_view::npos;
+    }
     // Walk from a known character start: from is one, as callers pass 0 or a match end.
     const unsigned char first = folded(static_cast<unsigned char>(pattern[0]));
     for (std::size_t at = from; at < text.size();) {

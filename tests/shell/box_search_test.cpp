@@ -34,6 +34,9 @@ TEST(BoxSearch, MatchesWholeCharactersAndFoldsOnlyAsciiCase)
         // "ンア" is 83 93 83 41: 93 83 is a kanji's bytes across a trail and a lead.
         {sjis("ンア"), "\x93\x83", none},
         {sjis("ンア"), sjis("ア"), 2},
+        // The first place the bytes occur straddles two characters; the second is one.
+        {sjis("ンア") + "\x93\x83", "\x93\x83", 4},
+        {sjis("ン\nア"), "\x93\x0a", none},
         {"x" + sjis("ア") + "A", "a", 3},
         {"abc", "", none},
         {"ab", "abc", none},
