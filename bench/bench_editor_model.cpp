@@ -32,23 +32,6 @@ namespace {
 using namespace zadariv;
 using namespace zadariv::bench;
 
-template <class Fn>
-double seconds(Fn fn)
-{
-    const auto start = std::chrono::steady_clock::now();
-    fn();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-double median(std::vector<double> values)
-{
-    if (values.empty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    const std::size_t middle = values.size() / 2;
-    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
-}
-
 void mainWindowSettings(EditorModel& model)
 {
     model.setDefWrapPos(76);

@@ -3,6 +3,8 @@
 // leaving an edited box of that document box for the next one, painted; and painting
 // the grid with short and very long captions.
 
+#include "bench_texts.h"
+
 #include "app/main_window.h"
 #include "app/program_entry.h"
 #include "app/qt_desktop_services.h"
@@ -32,6 +34,8 @@
 namespace {
 
 using namespace zadariv;
+using bench::median;
+using bench::seconds;
 
 std::string boxBody(std::size_t size)
 {
@@ -69,21 +73,6 @@ const FullDataRoot& fullDataRoot()
 {
     static const FullDataRoot root;
     return root;
-}
-
-template <class Fn>
-double seconds(Fn fn)
-{
-    const auto start = std::chrono::steady_clock::now();
-    fn();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const std::size_t middle = values.size() / 2;
-    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
 
 // The shortest program that learns what the grid shows: one directory scan, one stat

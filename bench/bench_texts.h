@@ -10,6 +10,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
+#include <vector>
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -28,6 +32,25 @@ enum class TextKind { generated = 0, realistic = 1 };
 inline const char* kindName(TextKind kind) { return kind == TextKind::generated ? "generated" : "realistic"; }
 
 inline std::string sjis(const QString& text) { return cp932::encode(text).bytes; }
+
+// Wall-clock seconds fn takes.
+template <class Fn>
+double seconds(Fn fn)
+{
+    const auto start = std::chrono::steady_clock::now();
+    fn();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The median of a set of timings; 0 for none.
+inline double median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    const std::size_t middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
 
 // Paragraphs of 100 to 700 bytes of Japanese prose with Latin words, some indented by a tab.
 inline std::string generatedText(std::size_t bytes)
