@@ -27,4 +27,7 @@ appstreamcli validate --no-net "$root/share/metainfo/zadariv.metainfo.xml" >/dev
 version=$("$root/bin/zadariv" --version)
 echo "$version"
 grep -qx "help: $root/share/zadariv/help/index.html" <<<"$version" || fail "installed program did not find its installed help"
+program_version=$(sed -n '1s/^zadariv //p' <<<"$version")
+grep -q "<release version=\"$program_version\"" "$root/share/metainfo/zadariv.metainfo.xml" \
+  || fail "the metainfo's release is not the program's version $program_version"
 echo "install tree OK"
