@@ -1,15 +1,22 @@
 #!/usr/bin/env bash
-# Japanese typing through a real input method (Mozc in fcitx5): romaji typed with
-# xdotool, converted segment by segment, committed, and the box's bytes read back.
+# Japanese typing through a real input method (Mozc in fcitx5, or in ibus): romaji
+# typed with xdotool, converted segment by segment, committed, and the box's bytes read
+# back.
 #
-#   tests/e2e/input_method.sh [program] [display]
+#   [E2E_IM=fcitx5|ibus] tests/e2e/input_method.sh [program] [display]
 #
 # Everything but the X server runs as an unprivileged user, since the conversion server
 # refuses to run as root. Screenshots and logs stay in $E2E_OUT (default a temp folder).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
-packages=(fcitx5 fcitx5-mozc fcitx5-frontend-qt6 xvfb x11-utils xdotool imagemagick dbus util-linux)
+export E2E_IM=${E2E_IM:-fcitx5}
+case $E2E_IM in
+  fcitx5) packages=(fcitx5 fcitx5-mozc fcitx5-frontend-qt6) ;;
+  ibus) packages=(ibus ibus-mozc) ;;
+  *) echo "E2E_IM must be fcitx5 or ibus" >&2; exit 2 ;;
+esac
+packages+=(xvfb x11-utils xdotool imagemagick dbus util-linux)
 missing=()
 for package in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' || missing+=("$package")

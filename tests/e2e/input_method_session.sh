@@ -2,7 +2,6 @@
 # The part of input_method.sh that runs as the unprivileged user on its own session bus.
 set -euo pipefail
 export HOME=$E2E_HOME DISPLAY=$E2E_DISPLAY XDG_RUNTIME_DIR=$E2E_RUNTIME LANG=C.UTF-8
-export QT_IM_MODULE=fcitx XMODIFIERS=@im=fcitx QT_QPA_PLATFORM=xcb
 out=$E2E_OUT
 box=$E2E_ROOT/memo/A001.txt
 
@@ -14,12 +13,37 @@ wait_for() { # seconds, command...
   return 1
 }
 
-fcitx5 >"$out/fcitx5.log" 2>&1 &
-running() {
-  dbus-send --session --print-reply --dest=org.freedesktop.DBus / org.freedesktop.DBus.NameHasOwner \
-    string:org.fcitx.Fcitx5 2>/dev/null | grep -q 'boolean true'
-}
-wait_for 15 running || fail "fcitx5 did not start"
+im=${E2E_IM:-fcitx5}
+case $im in
+  fcitx5)
+    export QT_IM_MODULE=fcitx XMODIFIERS=@im=fcitx
+    fcitx5 >"$out/fcitx5.log" 2>&1 &
+    running() {
+      dbus-send --session --print-reply --dest=org.freedesktop.DBus / org.freedesktop.DBus.NameHasOwner \
+        string:org.fcitx.Fcitx5 2>/dev/null | grep -q 'boolean true'
+    }
+    wait_for 15 running || fail "fcitx5 did not start"
+    active() { [ "$(fcitx5-remote 2>/dev/null)" = 2 ]; }
+    input_method_on() { xdotool key ctrl+space; wait_for 5 active || fail "the input method did not switch on"; }
+    input_method_off() { xdotool key ctrl+space; }
+    ;;
+  ibus)
+    export QT_IM_MODULE=ibus XMODIFIERS=@im=ibus
+    # Mozc starts in hiragana rather than direct input, so no key has to switch it on.
+    mkdir -p "$HOME/.config/mozc"
+    printf 'engines {\n  name: "mozc-jp"\n  longname: "Mozc"\n  layout: "default"\n  rank: 80\n}\nactive_on_launch: True\n' \
+      >"$HOME/.config/mozc/ibus_config.textproto"
+    # Settings live in memory: no dconf service on a bare session bus.
+    ibus-daemon --xim --replace --config=/usr/libexec/ibus-memconf >"$out/ibus.log" 2>&1 &
+    wait_for 15 ibus engine >/dev/null 2>&1 || fail "ibus did not start"
+    # `ibus engine NAME` may answer failure while switching; ask which engine is on.
+    mozc_on() { ibus engine mozc-jp >/dev/null 2>&1; [ "$(ibus engine 2>/dev/null)" = mozc-jp ]; }
+    wait_for 15 mozc_on || fail "ibus did not take the Mozc engine"
+    input_method_on() { :; }
+    input_method_off() { ibus engine xkb:us::eng; }
+    ;;
+  *) fail "unknown input method framework $im" ;;
+esac
 
 "$E2E_PROGRAM" "$E2E_ROOT" >"$out/program.log" 2>&1 &
 window=""
@@ -34,14 +58,17 @@ text_x=$((X + 50)); text_y=$((Y + 282))
 echo "window at $X,$Y size ${WIDTH}x$HEIGHT" >"$out/geometry.txt"
 xdotool mousemove "$editor_x" "$editor_y" click 1
 sleep 0.5
-xdotool key ctrl+space
-active() { [ "$(fcitx5-remote 2>/dev/null)" = 2 ]; }
-wait_for 5 active || fail "the input method did not switch on"
+input_method_on
 
-# 1. A composition cancelled with Escape never reaches the box.
+# 1. A composition cancelled with Escape never reaches the box, also when the next
+# Escape takes the focus to the grid and a click brings it back.
 xdotool type --delay 40 nihongo
 sleep 0.5
 xdotool key Escape
+sleep 0.5
+xdotool key Escape
+sleep 0.5
+xdotool mousemove "$editor_x" "$editor_y" click 1
 sleep 0.5
 
 # 2. A sentence converted segment by segment, the candidate window under the second.
@@ -75,18 +102,43 @@ shot wrapped
 xdotool key Escape
 sleep 0.5
 
+# 5. In a narrow window the view follows the composition's cursor; cancelled, it leaves nothing.
+xdotool windowsize "$window" 300 "$HEIGHT"
+sleep 0.8
+xdotool type --delay 30 nagaibunshouwomijikaimadodekaku
+sleep 0.8
+shot narrow
+xdotool key Escape
+sleep 0.3
+xdotool windowsize "$window" "$WIDTH" "$HEIGHT"
+sleep 0.8
+
+# 6. Reconversion works on the selection: 日本語 selected with Shift+Right, converted
+# again and turned into katakana with F7; text outside the selection must not be
+# touched. Shift stays down, since pressing it anew starts a new selection at the caret.
+xdotool key Home Right Right
+xdotool keydown shift key Right Right Right keyup shift
+sleep 0.3
+xdotool key Henkan_Mode
+sleep 0.8
+shot reconversion
+xdotool key F7
+sleep 0.3
+xdotool key Return
+sleep 0.5
+
 # Leaving the box saves it: the grid's cell below.
-xdotool key ctrl+space
+input_method_off
 eval "$(xdotool getwindowgeometry --shell "$window")"
 xdotool mousemove $((X + 300)) $((Y + 60)) click 1
 wait_for 10 test -s "$box" || fail "the box was not saved"
 sleep 0.5
 shot saved
 
-expected=$(printf '私は日本語を話すあｂｃ\r\n' | iconv -f UTF-8 -t CP932 | xxd -p)
+expected=$(printf '私はニホンゴを話すあｂｃ\r\n' | iconv -f UTF-8 -t CP932 | xxd -p)
 actual=$(xxd -p "$box")
 if [ "$actual" != "$expected" ]; then
   xxd "$box" >&2
-  fail "the box holds other bytes than 私は日本語を話すあｂｃ"
+  fail "the box holds other bytes than 私はニホンゴを話すあｂｃ"
 fi
-echo "PASS: typed, converted, committed and saved through Mozc in fcitx5"
+echo "PASS: typed, converted, committed and saved through Mozc in $im"
