@@ -594,6 +594,12 @@ void TForm1::exitCommand()
 
 void TForm1::closeEvent(QCloseEvent* event)
 {
+    // Closed before the document box opened (started hidden and quit at once): nothing
+    // was shown or typed, and the settings held here would overwrite the user's.
+    if (openingPending_) {
+        event->accept();
+        return;
+    }
     if (!referenceMode() && !saveAtClose()
         && (session_->saveCancelled()
             || !desktop_.askOkCancel(QStringLiteral("箱を保存できませんでした。保存せずに終了しますか？")))) {

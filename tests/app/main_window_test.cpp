@@ -146,7 +146,7 @@ TEST_F(MainWindowTest, SessionEndSavesWhatClosingSavesAndTheEditingGoesOn)
     EXPECT_TRUE(IniFile(root() / "zadariv.ini").hasSection("TForm1"));
 }
 
-TEST_F(MainWindowTest, SessionEndBeforeTheBoxIsOpenKeepsTheUsersSettings)
+TEST_F(MainWindowTest, SessionEndOrCloseBeforeTheBoxIsOpenKeepsTheUsersSettings)
 {
     std::filesystem::create_directories(root());
     writeBytes(root() / "zadariv.ini", "[Font]\r\nSize=20\r\n");
@@ -159,8 +159,11 @@ TEST_F(MainWindowTest, SessionEndBeforeTheBoxIsOpenKeepsTheUsersSettings)
     ASSERT_NE(settings.find("Size=20"), std::string::npos);
 
     window.saveAtSessionEnd();
-
     EXPECT_EQ(readBytes(root() / "zadariv.ini"), settings);
+
+    window.close();
+    EXPECT_EQ(readBytes(root() / "zadariv.ini"), settings);
+    EXPECT_FALSE(std::filesystem::exists(memo() / "control.ini"));
 }
 
 TEST_F(MainWindowTest, PlacementComesFromTheHomeDataRootAndGoesToThisOne)
