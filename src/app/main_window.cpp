@@ -94,6 +94,15 @@ TForm1::TForm1(const ProgramStart& start, DesktopServices& desktop, QWidget* par
     history_ = std::make_unique<HistoryCommands>(commands_, *grid_, *session_, editor_->model(), desktop_);
     createSettingsDialog();
     links_ = std::make_unique<LinkCommands>(commands_, *editor_, *grid_, *session_, desktop_, start_.folders.dataRoot);
+    documentBoxes_ = std::make_unique<DocumentBoxCommands>(
+        commands_, DocumentBoxCommands::Window{*this, desktop_, start_.folders, [this] { return session_->folder(); },
+                                               [this] { return settings_.allFolders; },
+                                               [this] { return referenceMode() || saveAtClose(); },
+                                               [this] {
+                                                   // Jumping back starts afresh, as at start.
+                                                   session_->setPreviousBox({1, 1});
+                                                   openDocumentBox();
+                                               }});
     if (!restorePlacement()) {
         if (const QScreen* screen = QGuiApplication::primaryScreen())
             setGeometry(firstWindowGeometry(screen->availableGeometry()));

@@ -7,6 +7,7 @@
 #include "app/box_operation_commands.h"
 #include "app/box_session.h"
 #include "app/command_set.h"
+#include "app/document_box_commands.h"
 #include "app/history_commands.h"
 #include "app/link_commands.h"
 #include "app/program_entry.h"
@@ -49,6 +50,7 @@ public:
     // named, else on the page it showed last. Nothing happens in reference mode.
     void openSettingsDialog(std::optional<int> page = std::nullopt);
     TMultPageDlg& settingsDialog() { return *settingsDialog_; }
+    DocumentBoxCommands& documentBoxes() { return *documentBoxes_; }
     // What closing saves, for a session or program that is about to end: the current box
     // if edited, zadariv.ini and control.ini (only the placement in reference mode). Asks
     // nothing and leaves the editor as it is, since the session may yet go on.
@@ -126,6 +128,7 @@ private:
     std::unique_ptr<HistoryCommands> history_;
     TMultPageDlg* settingsDialog_ = nullptr;
     std::unique_ptr<LinkCommands> links_;
+    std::unique_ptr<DocumentBoxCommands> documentBoxes_;
     bool openingPending_ = true;
     bool placementWritten_ = false;
     bool protectedNoticeShown_ = false;

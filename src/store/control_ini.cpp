@@ -9,7 +9,6 @@ namespace zadariv {
 
 namespace {
 
-constexpr std::string_view fileName = "control.ini";
 constexpr std::string_view labelSection = "LABEL";
 constexpr std::string_view rowSection = "SETRow";
 // Read as FILE, written as File: one section, names match without regard to case.
@@ -47,7 +46,7 @@ std::string currentBoxFrom(const std::string& stored)
 
 ControlIni readControlIni(const std::filesystem::path& folder)
 {
-    const IniFile ini(folder / fileName);
+    const IniFile ini(folder / controlIniFileName);
     ControlIni content;
     for (int n = 1; n <= BoxAddress::columnCount; ++n) {
         content.columnNames[static_cast<std::size_t>(n - 1)] = ini.readString(labelSection, numbered("ColName", n), "");
@@ -70,7 +69,7 @@ ControlIni readControlIni(const std::filesystem::path& folder)
 
 void writeControlIni(const std::filesystem::path& folder, const ControlIni& content)
 {
-    IniFile ini(folder / fileName);
+    IniFile ini(folder / controlIniFileName);
     IniFile::Batch batch(ini);
     for (int n = 1; n <= BoxAddress::columnCount; ++n) {
         ini.writeString(labelSection, numbered("ColName", n), content.columnNames[static_cast<std::size_t>(n - 1)]);

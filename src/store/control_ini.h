@@ -15,6 +15,9 @@
 
 namespace zadariv {
 
+// Its presence makes a folder a document box.
+inline constexpr std::string_view controlIniFileName = "control.ini";
+
 struct HistoryEntry {
     std::int32_t tag = 0;  // column × 1000 + row of the box it returns to; 0 is an empty entry
     std::string title;     // menu caption, code page 932 bytes

@@ -96,23 +96,24 @@ TEST_F(BoxCommandsTest, PopupItemsFollowTheBoxUnderTheCursor)
 
     // Clip-in waits for its own command.
     EXPECT_EQ(enabledPopupItems(*window), (QStringList{"PMMCut", "PMMCopy", "PMMpaste", "PMMdel", "PMMins",
-                                                       "PMMcolor", "PMMprotect", "PMMedit", "PMMexpexe"}));
+                                                       "PMMcolor", "PMMprotect", "N15", "PMMedit", "PMMexpexe"}));
     window->grid().setCurrentCell(1, 2);
-    EXPECT_EQ(enabledPopupItems(*window), (QStringList{"PMMCopy", "PMMnoprotect", "PMMexpexe"}));
+    EXPECT_EQ(enabledPopupItems(*window), (QStringList{"PMMCopy", "PMMnoprotect", "N15", "PMMexpexe"}));
     window->grid().setCurrentCell(1, 3);
-    EXPECT_EQ(enabledPopupItems(*window), (QStringList{"PMMpaste", "PMMdel", "PMMins"}));
+    EXPECT_EQ(enabledPopupItems(*window), (QStringList{"PMMpaste", "PMMdel", "PMMins", "N15"}));
 }
 
-TEST_F(BoxCommandsTest, PopupInReferenceModeOffersOnlyCopyAndTheFileManager)
+TEST_F(BoxCommandsTest, PopupInReferenceModeOffersOnlyCopyChoosingAndTheFileManager)
 {
     writeBytes(memo() / "A001.txt", "plain\r\n");
     writeBytes(memo() / "A002.txt", "guarded\r\n");
     protectFile(memo() / "A002.txt");
     auto window = startWindow(true);
     ASSERT_TRUE(window);
-    EXPECT_EQ(enabledPopupItems(*window), (QStringList{"PMMCopy", "PMMexpexe"}));
+    // A copy for viewing may still view another document box.
+    EXPECT_EQ(enabledPopupItems(*window), (QStringList{"PMMCopy", "N15", "PMMexpexe"}));
     window->grid().setCurrentCell(1, 2);
-    EXPECT_EQ(enabledPopupItems(*window), (QStringList{"PMMCopy", "PMMexpexe"}));
+    EXPECT_EQ(enabledPopupItems(*window), (QStringList{"PMMCopy", "N15", "PMMexpexe"}));
 }
 
 TEST_F(BoxCommandsTest, ProtectFromTheMenuMakesTheEditorReadOnly)
