@@ -10,6 +10,7 @@ packages=(
   locales fonts-ipafont-gothic fonts-ipafont-mincho
   desktop-file-utils appstream dpkg-dev file librsvg2-bin libqt6svg6
   clang libclang-rt-14-dev
+  chromium
 )
 
 missing=()
