@@ -40,6 +40,11 @@ public:
     {
         return {};
     }
+    std::vector<std::filesystem::path> chooseFilesToOpen(const QString&, const std::filesystem::path&,
+                                                         const QString&) override
+    {
+        return {};
+    }
     std::optional<FontSettings> chooseFont(const FontSettings&) override { return {}; }
     std::optional<Colour> chooseColour(Colour) override { return {}; }
     void runModal(const std::function<void()>& run) override { run(); }

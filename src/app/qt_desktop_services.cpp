@@ -20,6 +20,7 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QProgressDialog>
+#include <QRegularExpression>
 #include <QSoundEffect>
 #include <QStandardPaths>
 #include <QUrl>
@@ -146,7 +147,27 @@ std::optional<std::filesystem::path> QtDesktopServices::chooseFileToSave(const Q
                                                                          const QString& filter)
 {
     ModalScope modal(*this);
-    return chosenPath(QFileDialog::getSaveFileName(parent_, caption, nativePath(start), filter));
+    QFileDialog dialog(parent_, caption, nativePath(start), filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    // A name typed without an extension takes the first filter's ("*.txt" gives ".txt").
+    static const QRegularExpression firstExtension(QStringLiteral("\\*\\.(\\w+)"));
+    if (const QRegularExpressionMatch match = firstExtension.match(filter); match.hasMatch())
+        dialog.setDefaultSuffix(match.captured(1));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return chosenPath(dialog.selectedFiles().constFirst());
+}
+
+std::vector<std::filesystem::path> QtDesktopServices::chooseFilesToOpen(const QString& caption,
+                                                                        const std::filesystem::path& start,
+                                                                        const QString& filter)
+{
+    ModalScope modal(*this);
+    std::vector<std::filesystem::path> files;
+    for (const QString& chosen : QFileDialog::getOpenFileNames(parent_, caption, nativePath(start), filter))
+        files.emplace_back(chosen.toStdString());
+    return files;
 }
 
 std::optional<FontSettings> QtDesktopServices::chooseFont(const FontSettings& initial)

@@ -37,6 +37,8 @@ public:
     std::optional<std::filesystem::path> chooseFileToSave(const QString& caption,
                                                           const std::filesystem::path& start,
                                                           const QString& filter) override;
+    std::vector<std::filesystem::path> chooseFilesToOpen(const QString& caption, const std::filesystem::path& start,
+                                                         const QString& filter) override;
     std::optional<FontSettings> chooseFont(const FontSettings& initial) override;
     std::optional<Colour> chooseColour(Colour initial) override;
     void runModal(const std::function<void()>& run) override;

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace zadariv {
 
@@ -41,6 +42,11 @@ public:
     virtual std::optional<std::filesystem::path> chooseFileToSave(const QString& caption,
                                                                   const std::filesystem::path& start,
                                                                   const QString& filter) = 0;
+    // Several existing files at once, in the order the dialog lists them; empty when
+    // the user cancels.
+    virtual std::vector<std::filesystem::path> chooseFilesToOpen(const QString& caption,
+                                                                 const std::filesystem::path& start,
+                                                                 const QString& filter) = 0;
 
     // The font and colour choosers; nullopt when the user cancels. A font comes back
     // with the colour the user chose for it.

@@ -23,6 +23,11 @@ T takeAnswer(std::deque<T>& answers, const QString& question, T fallback)
     return answer;
 }
 
+QString dialogText(const QString& caption, const std::filesystem::path& start, const QString& filter)
+{
+    return caption + QLatin1Char('|') + pathText(start) + QLatin1Char('|') + filter;
+}
+
 } // namespace
 
 QStringList FakeDesktopServices::texts(const QString& kind) const
@@ -60,18 +65,26 @@ std::optional<QString> FakeDesktopServices::inputText(const QString& caption, co
 
 std::optional<std::filesystem::path> FakeDesktopServices::chooseFileToOpen(const QString& caption,
                                                                            const std::filesystem::path& start,
-                                                                           const QString&)
+                                                                           const QString& filter)
 {
-    calls.push_back({QStringLiteral("open"), caption + QLatin1Char('|') + pathText(start)});
+    calls.push_back({QStringLiteral("open"), dialogText(caption, start, filter)});
     return takeAnswer(fileAnswers, caption, std::optional<std::filesystem::path>());
 }
 
 std::optional<std::filesystem::path> FakeDesktopServices::chooseFileToSave(const QString& caption,
                                                                            const std::filesystem::path& start,
-                                                                           const QString&)
+                                                                           const QString& filter)
 {
-    calls.push_back({QStringLiteral("save"), caption + QLatin1Char('|') + pathText(start)});
+    calls.push_back({QStringLiteral("save"), dialogText(caption, start, filter)});
     return takeAnswer(fileAnswers, caption, std::optional<std::filesystem::path>());
+}
+
+std::vector<std::filesystem::path> FakeDesktopServices::chooseFilesToOpen(const QString& caption,
+                                                                          const std::filesystem::path& start,
+                                                                          const QString& filter)
+{
+    calls.push_back({QStringLiteral("openFiles"), dialogText(caption, start, filter)});
+    return takeAnswer(filesAnswers, caption, std::vector<std::filesystem::path>());
 }
 
 std::optional<FontSettings> FakeDesktopServices::chooseFont(const FontSettings& initial)

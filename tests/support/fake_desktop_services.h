@@ -11,8 +11,9 @@
 namespace zadariv::testing {
 
 struct DesktopCall {
-    QString kind; // "message", "okCancel", "yesNoCancel", "input", "open", "save", "openUrl", ...
-    QString text; // the message, prompt, URL or path exactly as passed
+    QString kind; // "message", "okCancel", "yesNoCancel", "input", "open", "openFiles", "save", "openUrl", ...
+    QString text; // the message, prompt, URL or path exactly as passed; a file dialog's
+                  // caption, start and filter joined by "|"
     bool operator==(const DesktopCall&) const = default;
 };
 
@@ -24,6 +25,7 @@ public:
     std::deque<Answer> yesNoCancelAnswers;
     std::deque<std::optional<QString>> inputAnswers;
     std::deque<std::optional<std::filesystem::path>> fileAnswers;
+    std::deque<std::vector<std::filesystem::path>> filesAnswers;
     std::deque<std::optional<FontSettings>> fontAnswers;
     std::deque<std::optional<Colour>> colourAnswers;
     // Runs while a modal window of the program's own is up, in place of the user.
@@ -57,6 +59,8 @@ public:
     std::optional<std::filesystem::path> chooseFileToSave(const QString& caption,
                                                           const std::filesystem::path& start,
                                                           const QString& filter) override;
+    std::vector<std::filesystem::path> chooseFilesToOpen(const QString& caption, const std::filesystem::path& start,
+                                                         const QString& filter) override;
     std::optional<FontSettings> chooseFont(const FontSettings& initial) override;
     std::optional<Colour> chooseColour(Colour initial) override;
     void runModal(const std::function<void()>& run) override;
