@@ -48,6 +48,7 @@ public:
     std::optional<FontSettings> chooseFont(const FontSettings&) override { return {}; }
     std::optional<Colour> chooseColour(Colour) override { return {}; }
     void runModal(const std::function<void()>& run) override { run(); }
+    void setModalHooks(std::function<void()>, std::function<void()>) override {}
     QString clipboardText() override { return {}; }
     void setClipboardText(const QString&) override {}
     bool hasPrimarySelection() override { return false; }

@@ -61,7 +61,8 @@ void CommandSet::addItems(QMenu* menu, const std::vector<MenuEntry>& items, cons
         QAction* action = menu->addAction(text(entry.caption));
         action->setObjectName(name);
         action->setData(entry.tag);
-        action->setEnabled(false);
+        // A menu built after its command was bound offers it at once.
+        action->setEnabled(hasHandler(text(entry.command)));
         if (!entry.shortcut.empty()) {
             const QKeySequence sequence(text(entry.shortcut), QKeySequence::PortableText);
             action->setShortcut(sequence);

@@ -3,6 +3,7 @@
 
 #include "app/about_box.h"
 #include "app/main_window.h"
+#include "app/program_icon.h"
 #include "app/program_entry.h"
 #include "app/qt_desktop_services.h"
 #include "app/shutdown_signals.h"
@@ -72,7 +73,7 @@ int main(int argc, char* argv[])
     // The installed theme icon when there is one, else the one shipped beside the program.
     const std::optional<std::filesystem::path> icon = findProgramDataFile(programFile(), "icons/zadariv.svg");
     QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("zadariv"),
-                                                 icon ? QIcon(QString::fromStdString(icon->string())) : QIcon()));
+                                                 icon ? QIcon(QString::fromStdString(icon->string())) : programIcon()));
     installJapaneseFontSubstitutes();
     QtDesktopServices desktop;
     ShutdownSignals shutdownSignals;
@@ -83,6 +84,10 @@ int main(int argc, char* argv[])
 
     TForm1 window(entry.start(), desktop);
     desktop.setParentWindow(&window);
+    // The window may sit hidden behind its notification-area icon while a message box
+    // closes: the program ends when the window closes, not when the last one does.
+    QApplication::setQuitOnLastWindowClosed(false);
+    QObject::connect(&window, &TForm1::closed, &application, &QCoreApplication::quit, Qt::QueuedConnection);
     window.show();
     // Logout, shutdown and kill save what closing saves; only the questions are left out.
     QObject::connect(&shutdownSignals, &ShutdownSignals::endRequested, &window, [&window] {

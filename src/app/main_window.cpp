@@ -4,6 +4,8 @@
 #include "app/first_placement.h"
 #include "app/font_settings.h"
 #include "app/menu_shortcut_filter.h"
+#include "app/task_tray.h"
+#include "app/tray_icon.h"
 #include "editor/view/af_edit.h"
 #include "grid/box_cell_refresh.h"
 #include "grid/grid_sizing.h"
@@ -69,6 +71,12 @@ WindowPlacement placementOf(const QWidget& window, int panelHeight)
 } // namespace
 
 TForm1::TForm1(const ProgramStart& start, DesktopServices& desktop, QWidget* parent)
+    : TForm1(start, desktop, makeDesktopTrayIcon(), parent)
+{
+}
+
+TForm1::TForm1(const ProgramStart& start, DesktopServices& desktop, std::unique_ptr<TrayIcon> trayIcon,
+               QWidget* parent)
     : QMainWindow(parent), start_(start), desktop_(desktop)
 {
     setObjectName(QStringLiteral("TForm1"));
@@ -93,6 +101,7 @@ TForm1::TForm1(const ProgramStart& start, DesktopServices& desktop, QWidget* par
     watchDiskChanges();
     history_ = std::make_unique<HistoryCommands>(commands_, *grid_, *session_, editor_->model(), desktop_);
     createSettingsDialog();
+    createTray(std::move(trayIcon));
     links_ = std::make_unique<LinkCommands>(commands_, *editor_, *grid_, *session_, desktop_, start_.folders.dataRoot);
     documentBoxes_ = std::make_unique<DocumentBoxCommands>(
         commands_, DocumentBoxCommands::Window{*this, desktop_, start_.folders, [this] { return session_->folder(); },
@@ -111,7 +120,10 @@ TForm1::TForm1(const ProgramStart& start, DesktopServices& desktop, QWidget* par
     grid_->setFocus();
 }
 
-TForm1::~TForm1() = default;
+TForm1::~TForm1()
+{
+    desktop_.setModalHooks(nullptr, nullptr);
+}
 
 void TForm1::buildWidgets()
 {
@@ -212,7 +224,7 @@ void TForm1::buildCommands()
     commands_.setHandler(QStringLiteral("help"), [this](int) { HelpLauncher(desktop_, programFile()).openContents(); });
     commands_.setHandler(QStringLiteral("supportPage"),
                          [this](int) { HelpLauncher(desktop_, programFile()).openSupportPage(); });
-    commands_.setHandler(QStringLiteral("about"), [this](int) { TAboutBox(this).exec(); });
+    commands_.setHandler(QStringLiteral("about"), [this](int) { desktop_.runModal([this] { TAboutBox(this).exec(); }); });
     operations_ = std::make_unique<BoxOperationCommands>(BoxOperationCommands::Window{
         *grid_, *editor_, *session_, desktop_, start_.folders.workFolder,
         [this] {
@@ -388,6 +400,8 @@ void TForm1::openDocumentBox()
     if (firstStartSizing_)
         sizeGridForFirstStart();
     buildSettingsDialog();
+    registerTray();
+    startIconised();
 }
 
 void TForm1::applySettings()
@@ -618,6 +632,7 @@ void TForm1::closeEvent(QCloseEvent* event)
     }
     savePlacement();
     event->accept();
+    emit closed();
 }
 
 bool TForm1::saveAtClose()
@@ -695,6 +710,8 @@ void TForm1::changeEvent(QEvent* event)
         if (session_->currentBox())
             session_->refreshCell(addressOfFileName(*session_->currentBox()));
     }
+    if (event->type() == QEvent::WindowStateChange && isMinimized() && trayActive())
+        QTimer::singleShot(0, this, [this] { hideToTray(); });
     QMainWindow::changeEvent(event);
 }
 

@@ -30,11 +30,16 @@ namespace zadariv {
 class TAFEdit;
 class TMultPageDlg;
 class TStrColGrid;
+class TTaskTray;
+class TrayIcon;
 
 class TForm1 : public QMainWindow {
     Q_OBJECT
 public:
     TForm1(const ProgramStart& start, DesktopServices& desktop, QWidget* parent = nullptr);
+    // With the notification-area icon given rather than the desktop's.
+    TForm1(const ProgramStart& start, DesktopServices& desktop, std::unique_ptr<TrayIcon> trayIcon,
+           QWidget* parent = nullptr);
     ~TForm1() override;
 
     // Reads the settings, the document box folder and its control.ini, fills the grid
@@ -63,6 +68,17 @@ public:
     bool referenceMode() const { return session_->referenceMode(); }
     QString statusPanelText(int panel) const;
     QColor panelColour() const;
+
+    // The notification-area icon (main_window_tray.cpp). It is active while the option
+    // is on and the desktop has a notification area; minimising then hides the window.
+    TTaskTray& tray() { return *tray_; }
+    bool trayActive() const;
+    void showFromTray();
+    void hideToTray();
+
+signals:
+    // The window closed for good: the program ends, also while no window is visible.
+    void closed();
 
 protected:
     bool event(QEvent* event) override;
@@ -110,6 +126,13 @@ private:
     void chooseEditorFont();
     void chooseEditorBackground();
 
+    // main_window_tray.cpp
+    void createTray(std::unique_ptr<TrayIcon> icon);
+    void registerTray();
+    void setTrayShown(bool on);
+    void enableTrayMenu();
+    void startIconised();
+
     ProgramStart start_;
     DesktopServices& desktop_;
     CommandSet commands_;
@@ -127,6 +150,9 @@ private:
     Settings settings_;
     std::unique_ptr<HistoryCommands> history_;
     TMultPageDlg* settingsDialog_ = nullptr;
+    std::unique_ptr<TTaskTray> tray_;
+    bool noAreaTold_ = false;
+    bool startIconisedDone_ = false;
     std::unique_ptr<LinkCommands> links_;
     std::unique_ptr<DocumentBoxCommands> documentBoxes_;
     bool openingPending_ = true;

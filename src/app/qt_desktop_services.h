@@ -22,9 +22,6 @@ public:
 
     // Dialogs are modal to this window once it exists.
     void setParentWindow(QWidget* window) { parent_ = window; }
-    // Called before the first of the program's modal windows opens and after the last
-    // one closes (they may nest), around every dialog shown through this object.
-    void setModalHooks(std::function<void()> before, std::function<void()> after);
 
     void showMessage(const QString& text, MessageKind kind) override;
     bool askOkCancel(const QString& text) override;
@@ -42,6 +39,7 @@ public:
     std::optional<FontSettings> chooseFont(const FontSettings& initial) override;
     std::optional<Colour> chooseColour(Colour initial) override;
     void runModal(const std::function<void()>& run) override;
+    void setModalHooks(std::function<void()> before, std::function<void()> after) override;
     QString clipboardText() override;
     bool hasPrimarySelection() override;
     QString primarySelectionText() override;

@@ -56,6 +56,9 @@ public:
     // box chooser), so that what is done around every modal message box is done
     // around it too.
     virtual void runModal(const std::function<void()>& run) = 0;
+    // Called before the first of the program's modal windows opens and after the last
+    // one closes (they may nest), around every dialog shown through this object.
+    virtual void setModalHooks(std::function<void()> before, std::function<void()> after) = 0;
 
     // The clipboard as Unicode text with the desktop's own line ends (LF). Converting to
     // box text and back is clipboard_text.h's job.

@@ -1,6 +1,7 @@
 #include "app/main_window.h"
 #include "app/search_window.h"
 #include "fake_desktop_services.h"
+#include "fake_tray_icon.h"
 #include "qt_printers.h"
 #include "temp_dir.h"
 
@@ -40,7 +41,7 @@ protected:
                                                desktop, QString::fromStdString((dir / "lock").string()));
         if (!entry->prepare())
             return nullptr;
-        auto window = std::make_unique<TForm1>(entry->start(), desktop);
+        auto window = std::make_unique<TForm1>(entry->start(), desktop, std::make_unique<testing::FakeTrayIcon>());
         window->openDocumentBox();
         window->show();
         QApplication::setActiveWindow(window.get());

@@ -1,9 +1,10 @@
 #pragma once
 // The main window started on its own data root, as `zadariv <root> [-r]` would start
-// it, with the scripted desktop.
+// it, with the scripted desktop and a recorded notification area.
 
 #include "app/main_window.h"
 #include "fake_desktop_services.h"
+#include "fake_tray_icon.h"
 #include "temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -30,7 +31,10 @@ protected:
                                                QString::fromStdString((dir / "lock").string()));
         if (!entry->prepare())
             return nullptr;
-        auto window = std::make_unique<TForm1>(entry->start(), desktop);
+        auto icon = std::make_unique<FakeTrayIcon>();
+        icon->area = trayArea;
+        trayIcon = icon.get();
+        auto window = std::make_unique<TForm1>(entry->start(), desktop, std::move(icon));
         window->openDocumentBox();
         return window;
     }
@@ -40,6 +44,9 @@ protected:
     TempDir dir;
     FakeDesktopServices desktop;
     std::unique_ptr<ProgramEntry> entry;
+    // Whether the next window's desktop has a notification area, and that window's icon.
+    bool trayArea = true;
+    FakeTrayIcon* trayIcon = nullptr;
 };
 
 } // namespace zadariv::testing

@@ -64,6 +64,8 @@ public:
     std::optional<FontSettings> chooseFont(const FontSettings& initial) override;
     std::optional<Colour> chooseColour(Colour initial) override;
     void runModal(const std::function<void()>& run) override;
+    // Run around every question, message and dialog, as the real desktop runs them.
+    void setModalHooks(std::function<void()> before, std::function<void()> after) override;
     QString clipboardText() override;
     void setClipboardText(const QString& text) override;
     bool hasPrimarySelection() override { return primarySupported; }
@@ -81,6 +83,13 @@ public:
     void beginProgress(const QString& label, int steps) override;
     void setProgress(int done) override;
     void endProgress() override;
+
+private:
+    class ModalScope;
+
+    std::function<void()> beforeModal_;
+    std::function<void()> afterModal_;
+    int modalDepth_ = 0;
 };
 
 } // namespace zadariv::testing
