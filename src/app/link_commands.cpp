@@ -152,13 +152,13 @@ void LinkCommands::selectSearchHit(const SearchHit& hit)
     EditorModel& model = editor_.model();
     int row = 0;
     for (int line = 0; line < hit.line && row < model.LineCount(); ++row) {
-        const std::string& text = model.GetLine(row);
+        const std::string_view text = model.GetLine(row);
         if (!text.empty() && text.back() == '\r')
             ++line;
     }
     int offset = static_cast<int>(hit.offset);
     while (row + 1 < model.LineCount()) {
-        const std::string& text = model.GetLine(row);
+        const std::string_view text = model.GetLine(row);
         const int length = static_cast<int>(text.size()) - (!text.empty() && text.back() == '\r' ? 1 : 0);
         if (offset <= length || (!text.empty() && text.back() == '\r'))
             break;
@@ -167,7 +167,7 @@ void LinkCommands::selectSearchHit(const SearchHit& hit)
     }
     if (row >= model.LineCount())
         return;
-    const std::string& text = model.GetLine(row);
+    const std::string_view text = model.GetLine(row);
     const int column = OffsetToDisplayColumn(text, offset, indentOf(model.LineAttr(row)), model.TabSize());
     model.setCaret({column, row});
     editor_.scrollToRow(std::max(0, row - 2));

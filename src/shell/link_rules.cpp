@@ -59,7 +59,7 @@ bool holdsLink(std::string_view line)
 
 void markQuote(EditorModel& editor, int row, Color fontColour)
 {
-    const std::string& line = editor.GetLine(row);
+    const std::string_view line = editor.GetLine(row);
     const auto first = std::find_if(line.begin(), line.end(), [](char c) { return static_cast<unsigned char>(c) > 0x20; });
     if (first == line.end())
         return;
@@ -68,7 +68,7 @@ void markQuote(EditorModel& editor, int row, Color fontColour)
 
 void markLinks(EditorModel& editor, int row)
 {
-    const std::string line = editor.GetLine(row);
+    const std::string line(editor.GetLine(row));
     std::string_view rest(line);
     std::size_t offset = 0;
     TColAttrList* colours = nullptr;

@@ -203,7 +203,7 @@ std::vector<std::string> shownLines(const EditorModel& editor)
 {
     std::vector<std::string> lines;
     for (int row = 0; row < editor.LineCount(); ++row) {
-        std::string text = editor.GetLine(row);
+        std::string text(editor.GetLine(row));
         if (!text.empty() && text.back() == '\r')
             text.pop_back();
         lines.push_back(text);

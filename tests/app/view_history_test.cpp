@@ -163,7 +163,7 @@ protected:
     {
         ASSERT_TRUE(grid.moveTo(column, row));
     }
-    std::string editorText() const { return editor.GetLine(0); }
+    std::string editorText() const { return std::string(editor.GetLine(0)); }
 
     testing::TempDir dir;
     std::filesystem::path memo = dir / "memo";

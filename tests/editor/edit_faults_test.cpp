@@ -96,7 +96,7 @@ TEST(EditFaults, ChangeHandlerRewriteThroughReplaceLineUndoesWithTheEdit)
         int row = 0;
         void change() override
         {
-            std::string line = model->GetLine(row);
+            std::string line(model->GetLine(row));
             std::string upper = line;
             for (char& byte : upper)
                 byte = (byte >= 'a' && byte <= 'z') ? static_cast<char>(byte - 'a' + 'A') : byte;

@@ -19,7 +19,7 @@ std::vector<std::string> linesOf(const EditorModel& model)
 {
     std::vector<std::string> lines;
     for (int row = 0; row < model.LineCount(); ++row)
-        lines.push_back(model.GetLine(row));
+        lines.emplace_back(model.GetLine(row));
     return lines;
 }
 

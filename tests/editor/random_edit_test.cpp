@@ -31,7 +31,7 @@ Snapshot snapshot(const EditorModel& model)
 {
     Snapshot shot;
     for (int row = 0; row < model.LineCount(); ++row) {
-        shot.lines.push_back(model.GetLine(row));
+        shot.lines.emplace_back(model.GetLine(row));
         const LineAttrBytes bytes = toBytes(model.LineAttr(row));
         shot.records.emplace_back(bytes.data(), bytes.size());
     }
@@ -54,7 +54,7 @@ std::string brokenInvariant(const EditorModel& model)
     if (model.isHardLine(model.LineCount() - 1))
         return "the last line is hard";
     for (int row = 0; row < model.LineCount(); ++row) {
-        const std::string& line = model.GetLine(row);
+        const std::string_view line = model.GetLine(row);
         const auto cr = line.find('\r');
         if (cr != std::string::npos && cr + 1 != line.size())
             return "a CR inside line " + std::to_string(row);

@@ -223,16 +223,12 @@ TEST(RelayoutCompare, LayoutMemoryStaysLinearAtNarrowWrapWidths)
             nativeFile({text + "\r", ""}, {model.InitLineAttr(true, c.indent, c.width), model.InitLineAttr(true, 0, c.width)});
         loadBytes(model, file, lmNative | lmReflow);
         ASSERT_GT(model.LineCount(), 5000) << c.width;
-        std::size_t held = 0;
         std::string joined;
-        for (int row = 0; row < model.LineCount(); ++row) {
-            held += model.GetLine(row).capacity();
+        for (int row = 0; row < model.LineCount(); ++row)
             joined += model.GetLine(row);
-        }
         EXPECT_EQ(joined, text + "\r") << c.width;
-        // A short string keeps room for 15 bytes in itself; anything near the quadratic
-        // figure (hundreds of megabytes here) is far above this.
-        EXPECT_LT(held, 64 * text.size()) << "width " << c.width << ", indent " << c.indent << ", one pass " << c.onePass;
+        // Anything near the quadratic figure (hundreds of megabytes here) is far above this.
+        EXPECT_LT(model.heldTextBytes(), 64 * text.size()) << "width " << c.width << ", indent " << c.indent << ", one pass " << c.onePass;
     }
 }
 

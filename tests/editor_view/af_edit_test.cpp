@@ -587,7 +587,7 @@ TEST_F(AFEditTest, WrapPositionDragRecutsEverySelectedParagraph)
     QTest::mouseRelease(edit.viewport(), Qt::LeftButton, Qt::NoModifier, target);
     std::vector<std::string> lines;
     for (int row = 0; row < edit.LineCount(); ++row)
-        lines.push_back(edit.GetLine(row));
+        lines.emplace_back(edit.GetLine(row));
     const std::vector<std::string> expected{std::string(40, '1'), std::string(30, '1') + "\r", std::string(40, '2'),
                                             std::string(30, '2') + "\r", std::string(70, '3') + "\r", ""};
     EXPECT_EQ(lines, expected);

@@ -37,7 +37,7 @@ std::vector<std::string> linesOf(const EditorModel& model)
 {
     std::vector<std::string> lines;
     for (int row = 0; row < model.LineCount(); ++row)
-        lines.push_back(model.GetLine(row));
+        lines.emplace_back(model.GetLine(row));
     return lines;
 }
 
@@ -47,7 +47,7 @@ std::vector<std::string> viewOf(const EditorModel& model, const PreeditLayout& l
     std::vector<std::string> lines;
     for (int row = 0; row < layout.viewLineCount(model.LineCount()); ++row) {
         const PreeditLayout::Source source = layout.sourceOf(row);
-        lines.push_back(source.composed ? layout.line(source.index) : model.GetLine(source.index));
+        lines.emplace_back(source.composed ? std::string_view(layout.line(source.index)) : model.GetLine(source.index));
     }
     return lines;
 }

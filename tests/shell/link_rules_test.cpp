@@ -18,7 +18,7 @@ std::string sjis(const char* utf8)
 // One character per byte of the line: '_' unmarked, 'u' blue and underlined.
 std::string marksOf(EditorModel& model, int row)
 {
-    const std::string& line = model.GetLine(row);
+    const std::string_view line = model.GetLine(row);
     const TColAttrList* colours = model.existingColAttrs(row);
     std::string marks(line.size(), '_');
     if (!colours)

@@ -7,7 +7,7 @@
 namespace zadariv {
 namespace {
 
-std::string withoutCr(const std::string& line)
+std::string_view withoutCr(std::string_view line)
 {
     return (!line.empty() && line.back() == '\r') ? line.substr(0, line.size() - 1) : line;
 }
@@ -72,11 +72,11 @@ std::string EditorModel::RangeText(TextPoint from, TextPoint to, bool asDisplaye
     if (!asDisplayed) {
         std::vector<std::string> out;
         for (int row = from.row; row <= to.row; ++row) {
-            const std::string& line = lines_.text(row);
+            const std::string_view line = lines_.text(row);
             const int begin = row == from.row ? from.offset : 0;
             const int end = row == to.row ? to.offset : static_cast<int>(line.size());
-            const std::string piece = withoutCr(line.substr(static_cast<std::size_t>(begin),
-                                                            static_cast<std::size_t>(std::max(end - begin, 0))));
+            const std::string piece(withoutCr(line.substr(static_cast<std::size_t>(begin),
+                                                            static_cast<std::size_t>(std::max(end - begin, 0)))));
             if (row == from.row || lines_.isHard(row - 1))
                 out.push_back(piece);
             else
@@ -92,7 +92,7 @@ std::string EditorModel::RangeText(TextPoint from, TextPoint to, bool asDisplaye
     }
 
     for (int row = from.row; row <= to.row; ++row) {
-        const std::string& line = lines_.text(row);
+        const std::string_view line = lines_.text(row);
         std::string shown(static_cast<std::size_t>(indent(row)), ' ');
         shown += ExpandTabs(withoutCr(line), tabSize_, TabExpansion::Spaces);
         if (row == to.row) {
@@ -148,7 +148,7 @@ void EditorModel::CopyToClipboard(bool asDisplayed)
     clipAttrs_.clear();
     if (!selection_.HasStream()) {
         for (int row = from.row; row <= to.row; ++row) {
-            clipTexts_.push_back(lines_.text(row));
+            clipTexts_.emplace_back(lines_.text(row));
             clipAttrs_.push_back(lines_.attr(row));
         }
     }
@@ -167,10 +167,10 @@ void EditorModel::CutToClipboard()
 
 // A whole line from the line clip or from the middle of a pasted text: placed directly,
 // recorded, without the line-insert event.
-void EditorModel::insertClipLine(int index, std::string text, const LineAttrRecord& record)
+void EditorModel::insertClipLine(int index, std::string_view text, const LineAttrRecord& record)
 {
-    this->record(UndoKind::InsertLine, index, record, LineAttrRecord{}, text, std::string());
-    insertLineDirect(index, std::move(text), record);
+    this->record(UndoKind::InsertLine, index, record, LineAttrRecord{}, text, std::string_view());
+    insertLineDirect(index, text, record);
     updateWidest(index);
 }
 

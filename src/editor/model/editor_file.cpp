@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <sstream>
 
 namespace zadariv {
@@ -44,58 +45,84 @@ void EditorModel::resetForLoad()
     widestStale_ = false;
 }
 
+namespace {
+
+// Bytes from the stream's position to its end, when it can tell.
+std::optional<std::size_t> bytesLeft(std::istream& in)
+{
+    const std::istream::pos_type start = in.tellg();
+    if (start == std::istream::pos_type(-1))
+        return std::nullopt;
+    in.seekg(0, std::ios::end);
+    const std::istream::pos_type end = in.tellg();
+    in.clear();
+    in.seekg(start);
+    if (!in || end == std::istream::pos_type(-1) || end < start)
+        return std::nullopt;
+    return static_cast<std::size_t>(end - start);
+}
+
+} // namespace
+
 void EditorModel::LoadFromStream(std::istream& in, int mode)
 {
     // Everything is read before the old text goes, so a failing stream loses nothing.
-    std::vector<StoredLine> loaded;
+    LineStore loaded;
     int widest = 0;
     if (mode & lmNative) {
-        loaded = readNative(readAll(in), widest);
+        const std::string file = readAll(in);
+        std::vector<StoredLine> lines = readNative(file, widest);
+        loaded.reserve(lines.size() + 1, file.size());
         // A record never written (all zero) or with no usable wrap position gets a fresh one;
         // a line that holds a CR before its end is split there, as every edit would.
-        std::vector<StoredLine> split;
-        split.reserve(loaded.size());
-        for (auto& line : loaded) {
+        for (auto& line : lines) {
             if (line.attr.wrapPos <= 0)
                 line.attr = InitLineAttr(true, 0, defWrapPos_);
+            const std::string_view text = line.text;
             std::size_t start = 0;
-            for (std::size_t cr = line.text.find('\r'); cr != std::string::npos && cr + 1 < line.text.size();
-                 cr = line.text.find('\r', start)) {
-                split.push_back(StoredLine{line.text.substr(start, cr + 1 - start), line.attr, nullptr});
+            for (std::size_t cr = text.find('\r'); cr != std::string_view::npos && cr + 1 < text.size();
+                 cr = text.find('\r', start)) {
+                loaded.appendLoaded(text.substr(start, cr + 1 - start), line.attr);
                 start = cr + 1;
             }
-            line.text.erase(0, start);
-            split.push_back(std::move(line));
+            loaded.appendLoaded(text.substr(start), line.attr);
         }
-        loaded = std::move(split);
     } else {
         const LineAttrRecord templ = InitLineAttr(true, 0, defWrapPos_);
         // Room for the empty last line, and for the lines a re-cut adds: a quarter more
-        // covers prose of short paragraphs; long ones make the table grow once.
-        if (const auto count = WindowLineReader::countLines(in))
-            loaded.reserve(*count + 1 + ((mode & lmReflow) ? *count / 4 : 0));
+        // covers prose of short paragraphs; long ones make the table grow once. The text
+        // goes into one block of the stream's size, which line ends only shrink.
+        const auto count = WindowLineReader::countLines(in);
+        const std::size_t lines = count ? *count + 1 + ((mode & lmReflow) ? *count / 4 : 0) : 0;
+        loaded.reserve(lines, bytesLeft(in).value_or(0));
         WindowLineReader reader(in);
         std::string line;
+        std::string expanded;
         while (reader.next(line)) {
             widest = std::max(widest, static_cast<int>(line.size()) + 2);
-            StoredLine stored{(mode & lmExpandTabs) ? ExpandTabs(line, tabSize_, TabExpansion::Spaces) : line, templ, nullptr};
+            std::string_view text = line;
+            if (mode & lmExpandTabs) {
+                expanded = ExpandTabs(line, tabSize_, TabExpansion::Spaces);
+                text = expanded;
+            }
+            LineAttrRecord attr = templ;
             if (mode & lmTabsToIndent) {
                 std::size_t tabs = 0;
-                while (tabs + 1 < stored.text.size() && stored.text[tabs] == '\t')
+                while (tabs + 1 < text.size() && text[tabs] == '\t')
                     ++tabs;
                 if (tabs > 0) {
-                    stored.text.erase(0, tabs);
+                    text.remove_prefix(tabs);
                     const long long wanted = static_cast<long long>(tabs) * tabSize_;
-                    stored.attr.indent = static_cast<std::int16_t>(
+                    attr.indent = static_cast<std::int16_t>(
                         std::clamp<long long>(std::min<long long>(wanted, templ.wrapPos - 8), 0, 0x7FFF));
                 }
             }
-            loaded.push_back(std::move(stored));
+            loaded.appendLoaded(text, attr);
         }
     }
 
     resetForLoad();
-    lines_.adopt(std::move(loaded));
+    lines_ = std::move(loaded);
     widest_ = widest;
     finishLoad(mode);
 }
@@ -104,7 +131,7 @@ void EditorModel::finishLoad(int mode)
 {
     recordUndo_ = false;
     if (LineCount() == 0 || lines_.isHard(LineCount() - 1))
-        AppendEndLine(std::string());
+        AppendEndLine(std::string_view());
     if (mode & lmReflow) {
         reflowEveryLine();
         // What was read is gone; the scroll range follows the lines as cut.
@@ -166,7 +193,7 @@ std::string EditorModel::saveToString(int mode) const
     std::string piece;
     bool previousHard = true;
     for (int row = 0; row < LineCount(); ++row) {
-        const std::string& text = lines_.text(row);
+        const std::string_view text = lines_.text(row);
         const bool hard = lines_.isHard(row);
         if ((mode & smNoEmptyEndLine) && !hard && text.empty() && row == LineCount() - 1)
             break;

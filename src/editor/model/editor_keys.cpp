@@ -181,15 +181,15 @@ void EditorModel::deleteKey(bool shift)
     if (caret_.column >= static_cast<int>(form.size()))
         return;
     const int row = caret_.row;
-    const std::string& line = lines_.text(row);
+    const std::string_view line = lines_.text(row);
     const int offset = DisplayColumnToOffset(form, std::max(caret_.column, indent(row)), indent(row));
     if (offset < 0 || offset >= static_cast<int>(line.size()))
         return;
     ++undoGroup_;
     const int count = charLengthAt(line, offset);
-    std::string changed = line;
+    std::string changed(line);
     changed.erase(static_cast<std::size_t>(offset), static_cast<std::size_t>(count));
-    if (replaceLine(row, std::move(changed), false))
+    if (replaceLine(row, changed, false))
         spliceColours(row, offset, count, nullptr, 0);
     markRepaint(row);
     ReflowLine(row);

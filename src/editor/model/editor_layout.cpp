@@ -1,6 +1,8 @@
 // Re-cutting display lines after an edit, and the two keys that shape lines.
 #include "editor/model/editor_model.h"
 
+#include "editor/model/joined_text.h"
+
 #include <algorithm>
 
 namespace zadariv {
@@ -47,9 +49,10 @@ EditorModel::ReflowStep EditorModel::reflowStep(int row)
 {
     const int width = cutWidth(row);
     const int ind = indent(row);
-    const std::string form = displayFormOf(row);
+    std::string formBuffer;
+    const std::string_view form = displayFormOf(row, formBuffer);
     const int formLength = static_cast<int>(form.size());
-    const std::string& text = lines_.text(row);
+    const std::string_view text = lines_.text(row);
 
     int next = row;
     switch (cutLongLine(row, form, width, ind, next)) {
@@ -63,7 +66,7 @@ EditorModel::ReflowStep EditorModel::reflowStep(int row)
     if (lines_.isHard(row) && breaker_.WrapPosition(form, width, ind + 2) >= formLength &&
         std::count(text.begin(), text.end(), '\r') == 1) {
         if (row == LineCount() - 1)
-            AppendLine(std::string(), lines_.attr(row));
+            AppendLine(std::string_view(), lines_.attr(row));
         return {row + 1, true};
     }
     if (text.empty()) {
@@ -76,7 +79,7 @@ EditorModel::ReflowStep EditorModel::reflowStep(int row)
         }
         return {row + 1, true};
     }
-    if (text.find('\r') != std::string::npos) {
+    if (text.find('\r') != std::string_view::npos) {
         if (!reflowCrLine(row, form, width, ind))
             return {row + 1, true};
         return {row + 1, false};
@@ -126,7 +129,7 @@ void EditorModel::reflowEveryLine()
 // whole remainder on and record it for undo, which is quadratic in the line's length.
 // Each piece is judged on its own display form exactly as the line-by-line re-layout
 // judges it; only the remainder near the end goes through the ordinary steps.
-EditorModel::LongCut EditorModel::cutLongLine(int row, const std::string& form, int width, int ind, int& nextRow)
+EditorModel::LongCut EditorModel::cutLongLine(int row, std::string_view form, int width, int ind, int& nextRow)
 {
     const int margin = std::max(breaker_.wrapTrailBytes, 0) + 8;
     if (!onePassCut_ || breaker_.wordBreak || static_cast<int>(form.size()) <= 2 * width + margin)
@@ -147,13 +150,14 @@ EditorModel::LongCut EditorModel::cutLongLine(int row, const std::string& form, 
                 break;
         }
     }
-    const std::string text = lines_.text(row);
+    std::string copy;
+    const std::string_view text = textThatOutlivesEdits(row, copy);
     const int length = static_cast<int>(text.size());
     std::vector<int> starts{0};
     while (length - starts.back() > width + margin) {
         // Cells are at least bytes, so this window reaches past every cell the search looks at.
         const std::string_view rest =
-            std::string_view(text).substr(static_cast<std::size_t>(starts.back()), static_cast<std::size_t>(width + margin + 4));
+            text.substr(static_cast<std::size_t>(starts.back()), static_cast<std::size_t>(width + margin + 4));
         const std::string window = displayForm(rest, ind, tabSize_);
         int cut = breaker_.WrapPosition(window, width, ind + 1);
         if (const auto cr = window.find('\r'); cr != std::string::npos)
@@ -201,10 +205,10 @@ EditorModel::LongCut EditorModel::cutLongLine(int row, const std::string& form, 
         if (selection_.HasLines())
             selection_.GrowLines(row + k - 1);
     }
-    std::string tail = text.substr(static_cast<std::size_t>(tailStart));
+    const std::string_view tail = text.substr(static_cast<std::size_t>(tailStart));
     const int tailRow = row + pieces;
     auto insertTail = [&] {
-        InsertLine(tailRow, std::move(tail), record);
+        InsertLine(tailRow, tail, record);
         if (hasColours) {
             lines_.setColours(tailRow, slice(pieces));
             fitColours(tailRow);
@@ -218,12 +222,12 @@ EditorModel::LongCut EditorModel::cutLongLine(int row, const std::string& form, 
         const int tailLength = static_cast<int>(tail.size());
         const int oldLength = static_cast<int>(lines_.text(tailRow).size());
         const Position caretBefore = caret_;
+        const std::string merged = joinedText({tail, lines_.text(tailRow)});
         if (caret_.row == tailRow) {
             const int offset = DisplayColumnToOffset(displayFormOf(tailRow), caret_.column, indent(tailRow));
-            caret_ = {OffsetToDisplayColumn(tail + lines_.text(tailRow), std::max(offset, 0) + tailLength, indent(tailRow), tabSize_),
-                      tailRow};
+            caret_ = {OffsetToDisplayColumn(merged, std::max(offset, 0) + tailLength, indent(tailRow), tabSize_), tailRow};
         }
-        if (replaceLine(tailRow, tail + lines_.text(tailRow), false)) {
+        if (replaceLine(tailRow, merged, false)) {
             if (hasColours)
                 prependColours(tailRow, slice(pieces), oldLength);
             else if (lines_.colours(tailRow))
@@ -241,7 +245,7 @@ EditorModel::LongCut EditorModel::cutLongLine(int row, const std::string& form, 
         int k = pieces;
         while (k > 0 && caretOffset < starts[static_cast<std::size_t>(k)])
             --k;
-        const std::string& line = lines_.text(row + k);
+        const std::string_view line = lines_.text(row + k);
         caret_ = {OffsetToDisplayColumn(line, caretOffset - starts[static_cast<std::size_t>(k)], ind, tabSize_), row + k};
     }
     for (int k = 0; k <= pieces; ++k)
@@ -253,13 +257,14 @@ EditorModel::LongCut EditorModel::cutLongLine(int row, const std::string& form, 
 
 // A line that holds a CR: cut it at its break position, or right after its first CR
 // when that comes first; the rest opens a new line or goes in front of the next one.
-bool EditorModel::reflowCrLine(int row, const std::string& form, int width, int ind)
+bool EditorModel::reflowCrLine(int row, std::string_view form, int width, int ind)
 {
     int cut = breaker_.WrapPosition(form, width, ind + 1);
     const int afterCr = static_cast<int>(form.find('\r')) + 1;
     cut = std::min(cut, afterCr);
 
-    const std::string text = lines_.text(row);
+    std::string copy;
+    const std::string_view text = textThatOutlivesEdits(row, copy);
     const int length = static_cast<int>(text.size());
     int keep = std::clamp(DisplayColumnToOffset(form, cut, ind), 0, length);
     if (keep == 0)
@@ -267,10 +272,10 @@ bool EditorModel::reflowCrLine(int row, const std::string& form, int width, int 
     const bool lastOrHard = row == LineCount() - 1 || lines_.isHard(row);
     if (keep >= length) {
         if (row == LineCount() - 1)
-            AppendLine(std::string(), lines_.attr(row));
+            AppendLine(std::string_view(), lines_.attr(row));
         return false;
     }
-    std::string rest = text.substr(static_cast<std::size_t>(keep));
+    const std::string_view rest = text.substr(static_cast<std::size_t>(keep));
     auto restColours = lines_.colours(row) || (!lastOrHard && lines_.colours(row + 1))
                            ? colourSlice(row, keep, length - keep)
                            : nullptr;
@@ -279,7 +284,7 @@ bool EditorModel::reflowCrLine(int row, const std::string& form, int width, int 
         if (!replaceLine(row, text.substr(0, static_cast<std::size_t>(keep)), false))
             return false;
         spliceColours(row, keep, length - keep, nullptr, 0);
-        InsertLine(row + 1, std::move(rest), lines_.attr(row));
+        InsertLine(row + 1, rest, lines_.attr(row));
         if (restColours) {
             lines_.setColours(row + 1, std::move(restColours));
             fitColours(row + 1);
@@ -290,7 +295,7 @@ bool EditorModel::reflowCrLine(int row, const std::string& form, int width, int 
     } else {
         // The line that takes the text is stored first, so a refusal there loses nothing.
         const int oldLength = static_cast<int>(lines_.text(row + 1).size());
-        if (!replaceLine(row + 1, rest + lines_.text(row + 1), false))
+        if (!replaceLine(row + 1, joinedText({rest, lines_.text(row + 1)}), false))
             return false;
         if (!replaceLine(row, text.substr(0, static_cast<std::size_t>(keep)), false)) {
             replaceLine(row + 1, lines_.text(row + 1).substr(rest.size()), false);
@@ -308,21 +313,21 @@ bool EditorModel::reflowCrLine(int row, const std::string& form, int width, int 
 }
 
 // A soft line takes text from the next line when it has room, or passes its excess on.
-bool EditorModel::reflowSoftLine(int row, const std::string& form, int width, int ind, int& nextRow)
+bool EditorModel::reflowSoftLine(int row, std::string_view form, int width, int ind, int& nextRow)
 {
     if (row == LineCount() - 1) {
-        AppendLine(std::string(), lines_.attr(row));
+        AppendLine(std::string_view(), lines_.attr(row));
         if (selection_.HasLines())
             selection_.GrowLines(row - 1);
     }
     // Read through references; every new text is built before the first line changes.
-    const std::string& text = lines_.text(row);
-    const std::string& next = lines_.text(row + 1);
+    const std::string_view text = lines_.text(row);
+    const std::string_view next = lines_.text(row + 1);
     const int formLength = static_cast<int>(form.size());
     std::string joined;
     joined.reserve(form.size() + next.size());
     joined += form;
-    if (next.find('\t') == std::string::npos)
+    if (next.find('\t') == std::string_view::npos)
         joined += next;
     else
         joined += ExpandTabs(next, tabSize_, TabExpansion::Fill);
@@ -336,7 +341,7 @@ bool EditorModel::reflowSoftLine(int row, const std::string& form, int width, in
     const int nextLength = static_cast<int>(next.size());
     if (static_cast<int>(joined.size()) < width) {
         auto moved = lines_.colours(row + 1) ? colourSlice(row + 1, 0, nextLength) : nullptr;
-        if (!replaceLine(row, text + next, false)) {
+        if (!replaceLine(row, joinedText({text, next}), false)) {
             caret_ = caretBefore;
             return false;
         }
@@ -364,12 +369,12 @@ bool EditorModel::reflowSoftLine(int row, const std::string& form, int width, in
     if (keep > length) {
         const int pulled = keep - length;
         auto moved = lines_.colours(row + 1) || lines_.colours(row) ? colourSlice(row + 1, 0, pulled) : nullptr;
-        std::string rest = next.substr(static_cast<std::size_t>(pulled));
-        if (!replaceLine(row, text + next.substr(0, static_cast<std::size_t>(pulled)), false)) {
+        const std::string rest(next.substr(static_cast<std::size_t>(pulled)));
+        if (!replaceLine(row, joinedText({text, next.substr(0, static_cast<std::size_t>(pulled))}), false)) {
             caret_ = caretBefore;
             return false;
         }
-        if (!replaceLine(row + 1, std::move(rest), false)) {
+        if (!replaceLine(row + 1, rest, false)) {
             replaceLine(row, lines_.text(row).substr(0, static_cast<std::size_t>(length)), false);
             caret_ = caretBefore;
             return false;
@@ -383,12 +388,12 @@ bool EditorModel::reflowSoftLine(int row, const std::string& form, int width, in
         grown.reserve(static_cast<std::size_t>(pushed + nextLength));
         grown.append(text, static_cast<std::size_t>(keep), std::string::npos);
         grown += next;
-        std::string kept = text.substr(0, static_cast<std::size_t>(keep));
-        if (!replaceLine(row + 1, std::move(grown), false)) {
+        const std::string kept(text.substr(0, static_cast<std::size_t>(keep)));
+        if (!replaceLine(row + 1, grown, false)) {
             caret_ = caretBefore;
             return false;
         }
-        if (!replaceLine(row, std::move(kept), false)) {
+        if (!replaceLine(row, kept, false)) {
             replaceLine(row + 1, lines_.text(row + 1).substr(static_cast<std::size_t>(pushed)), false);
             caret_ = caretBefore;
             return false;
@@ -411,7 +416,7 @@ void EditorModel::Enter()
     std::string prefix;
     if ((hasOption(aoAutoIndent) || hasOption(aoAutoJpnIndent)) && lines_.valid(caret_.row) &&
         !lines_.text(caret_.row).empty()) {
-        const std::string& text = lines_.text(caret_.row);
+        const std::string_view text = lines_.text(caret_.row);
         const int size = std::min(caretOffset(), static_cast<int>(text.size()));
         int pos = 0;
         while (pos < size) {

@@ -1,7 +1,10 @@
 #include "editor/model/editor_model.h"
 
+#include "editor/model/joined_text.h"
+
 #include <algorithm>
 #include <climits>
+#include <optional>
 
 namespace zadariv {
 
@@ -10,7 +13,7 @@ EditorModel::EditorModel()
     breaker_.setBanHead(defaultBanHead());
     breaker_.setBanEnd(defaultBanEnd());
     setOptions(options_);
-    lines_.append(std::string(), InitLineAttr(false, 0, defWrapPos_));
+    lines_.append(std::string_view(), InitLineAttr(false, 0, defWrapPos_));
 }
 
 // ---- Properties
@@ -58,10 +61,28 @@ std::string EditorModel::displayFormOf(int row) const
     return displayForm(lines_.text(row), indent(row), tabSize_);
 }
 
+std::string_view EditorModel::displayFormOf(int row, std::string& buffer) const
+{
+    const std::string_view text = lines_.text(row);
+    if (indent(row) == 0 && text.find('\t') == std::string_view::npos)
+        return text;
+    buffer = displayForm(text, indent(row), tabSize_);
+    return buffer;
+}
+
+std::string_view EditorModel::textThatOutlivesEdits(int row, std::string& copy) const
+{
+    const std::string_view text = lines_.text(row);
+    if (lines_.outlivesEdits(text))
+        return text;
+    copy.assign(text);
+    return copy;
+}
+
 // ---- Bookkeeping
 
 void EditorModel::record(UndoKind kind, int row, const LineAttrRecord& newAttr, const LineAttrRecord& oldAttr,
-                         const std::string& newText, const std::string& oldText)
+                         std::string_view newText, std::string_view oldText)
 {
     ++lineEdits_;
     if (recordUndo_)
@@ -159,33 +180,57 @@ void EditorModel::fitColours(int row)
 
 // ---- Primitives
 
-void EditorModel::insertLineDirect(int index, std::string text, const LineAttrRecord& record)
+void EditorModel::insertLineDirect(int index, std::string_view text, const LineAttrRecord& record)
 {
     LineAttrRecord stored = record;
     stored.repaint = 1;
-    lines_.insert(index, std::move(text), stored);
+    lines_.insert(index, text, stored);
 }
 
-void EditorModel::AppendLine(std::string text, const LineAttrRecord& record)
+// Handlers get a string they may rewrite. Bytes of loaded text that a handler left alone
+// are stored as they are, so cutting loaded lines copies nothing; any other text is read
+// from the handler's string, as a handler may have changed the line it came from. The
+// strings are kept for reuse, one per level of handlers calling primitives in turn.
+EditorModel::HandlerText::HandlerText(EditorModel& model, std::string_view original)
+    : depth_(model.handlerTextDepth_)
 {
-    const int index = LineCount();
-    if (observer_)
-        observer_->lineInsert(index, text);
-    this->record(UndoKind::InsertLine, index, record, LineAttrRecord{}, text, std::string());
-    insertLineDirect(index, std::move(text), record);
-    fireUndoChange(undo_.canUndo(), false);
+    if (depth_ == model.handlerTexts_.size())
+        model.handlerTexts_.push_back(std::make_unique<std::string>());
+    text = model.handlerTexts_[depth_].get();
+    text->assign(original);
+    ++depth_;
 }
 
-void EditorModel::InsertLine(int index, std::string text, const LineAttrRecord& record)
+std::string_view EditorModel::HandlerText::settle(std::string_view original, const LineStore& lines) const
+{
+    if (lines.outlivesEdits(original) && *text == original)
+        return original;
+    return *text;
+}
+
+void EditorModel::AppendLine(std::string_view text, const LineAttrRecord& record) { InsertLine(LineCount(), text, record, false); }
+
+void EditorModel::InsertLine(int index, std::string_view text, const LineAttrRecord& record)
+{
+    InsertLine(index, text, record, true);
+}
+
+void EditorModel::InsertLine(int index, std::string_view text, const LineAttrRecord& record, bool asInsert)
 {
     index = std::clamp(index, 0, LineCount());
-    if (observer_)
-        observer_->lineInsert(index, text);
-    this->record(UndoKind::InsertLine, index, record, LineAttrRecord{}, text, std::string());
-    insertLineDirect(index, std::move(text), record);
-    updateWidest(index);
-    if (!updateLock_ && observer_)
-        observer_->extentChanged();
+    std::optional<HandlerText> own;
+    if (observer_) {
+        own.emplace(*this, text);
+        observer_->lineInsert(index, *own->text);
+        text = own->settle(text, lines_);
+    }
+    this->record(UndoKind::InsertLine, index, record, LineAttrRecord{}, text, std::string_view());
+    insertLineDirect(index, text, record);
+    if (asInsert) {
+        updateWidest(index);
+        if (!updateLock_ && observer_)
+            observer_->extentChanged();
+    }
     fireUndoChange(undo_.canUndo(), false);
 }
 
@@ -198,7 +243,7 @@ void EditorModel::DeleteLine(int index)
         observer_->lineDelete(index);
     if (!lines_.valid(index) || LineCount() == 1)
         return;
-    record(UndoKind::DeleteLine, index, LineAttrRecord{}, lines_.attr(index), std::string(), lines_.text(index));
+    record(UndoKind::DeleteLine, index, LineAttrRecord{}, lines_.attr(index), std::string_view(), lines_.text(index));
     noteShrink(index, 0);
     lines_.erase(index);
     if (caret_.row > LineCount() - 1)
@@ -208,13 +253,17 @@ void EditorModel::DeleteLine(int index)
     fireUndoChange(undo_.canUndo(), false);
 }
 
-bool EditorModel::replaceLine(int index, std::string text, bool newGroup)
+bool EditorModel::replaceLine(int index, std::string_view text, bool newGroup)
 {
     if (!lines_.valid(index))
         return false;
     bool canModify = true;
-    if (observer_)
-        observer_->beforeChange(index, text, canModify);
+    std::optional<HandlerText> own;
+    if (observer_) {
+        own.emplace(*this, text);
+        observer_->beforeChange(index, *own->text, canModify);
+        text = own->settle(text, lines_);
+    }
     if (!canModify || !lines_.valid(index)) {
         ++lineEdits_; // asked and refused: a later attempt may be answered differently
         return false;
@@ -227,8 +276,9 @@ bool EditorModel::replaceLine(int index, std::string text, bool newGroup)
     record(UndoKind::ReplaceLine, index, attr, attr, text, lines_.text(index));
     lines_.attr(index).repaint = 1;
     noteShrink(index, text.size());
+    // Without an observer text may be a piece of this very line: setText copies it first.
+    lines_.setText(index, text);
     if (observer_) {
-        lines_.setText(index, text);
         const std::uint64_t editsBefore = lineEdits_;
         ++changeHandlers_;
         struct Leave {
@@ -240,16 +290,14 @@ bool EditorModel::replaceLine(int index, std::string text, bool newGroup)
         // would be replayed twice.
         if (lineEdits_ == editsBefore && lines_.valid(index) && lines_.text(index) != text)
             record(UndoKind::ReplaceLine, index, attr, attr, lines_.text(index), text);
-    } else {
-        lines_.setText(index, std::move(text));
     }
     fireUndoChange(undo_.canUndo(), false);
     return true;
 }
 
-bool EditorModel::ReplaceLine(int index, std::string text)
+bool EditorModel::ReplaceLine(int index, std::string_view text)
 {
-    const bool replaced = replaceLine(index, std::move(text), true);
+    const bool replaced = replaceLine(index, text, true);
     if (replaced) {
         fitColours(index);
         updateWidest(index);
@@ -258,12 +306,12 @@ bool EditorModel::ReplaceLine(int index, std::string text)
     return replaced;
 }
 
-void EditorModel::AppendEndLine(std::string text)
+void EditorModel::AppendEndLine(std::string_view text)
 {
     ++undoGroup_;
     const LineAttrRecord record =
         LineCount() > 0 ? lines_.attr(LineCount() - 1) : InitLineAttr(true, 0, defWrapPos_);
-    AppendLine(std::move(text), record);
+    AppendLine(text, record);
     markRepaint(LineCount() - 1);
 }
 
@@ -328,7 +376,7 @@ Position EditorModel::stepLeft(Position from) const
     }
     if (from.row > 0) {
         const int previous = from.row - 1;
-        const std::string& text = lines_.text(previous);
+        const std::string_view text = lines_.text(previous);
         const int end = indent(previous) + expandedLength(text, tabSize_) - (lines_.isHard(previous) ? 1 : 0);
         return {end, previous};
     }
@@ -382,7 +430,7 @@ void EditorModel::insertText(std::string_view text, bool newGroup)
         caret_.row = 0;
     if (caret_.row >= LineCount()) {
         const int last = LineCount() - 1;
-        if (!lines_.isHard(last) && replaceLine(last, lines_.text(last) + '\r', false))
+        if (!lines_.isHard(last) && replaceLine(last, joinedText({lines_.text(last), "\r"}), false))
             fitColours(last);
         const LineAttrRecord record = lines_.attr(last);
         while (LineCount() < caret_.row)
@@ -415,13 +463,13 @@ void EditorModel::insertText(std::string_view text, bool newGroup)
         caret_ = {indent(row) + expandedLength(lines_.text(row), tabSize_), row};
     }
 
-    const std::string& line = lines_.text(row);
+    const std::string_view line = lines_.text(row);
     const int length = static_cast<int>(line.size());
     const int count = static_cast<int>(filtered.size());
     if (insertMode_) {
-        std::string changed = line.substr(0, static_cast<std::size_t>(offset)) + filtered +
-                              line.substr(static_cast<std::size_t>(offset));
-        if (replaceLine(row, std::move(changed), false))
+        const std::string changed = joinedText({line.substr(0, static_cast<std::size_t>(offset)), filtered,
+                                                line.substr(static_cast<std::size_t>(offset))});
+        if (replaceLine(row, changed, false))
             spliceColours(row, offset, 0, nullptr, count);
     } else {
         const int rest = length - offset;
@@ -434,12 +482,12 @@ void EditorModel::insertText(std::string_view text, bool newGroup)
             const int orphan = count > 0 && isLeadAt(line, lastOverwritten) ? 1 : 0;
             if (orphan)
                 changed[static_cast<std::size_t>(lastOverwritten + 1)] = ' ';
-            if (replaceLine(row, std::move(changed), false))
+            if (replaceLine(row, changed, false))
                 spliceColours(row, offset, count + orphan, nullptr, count + orphan);
         } else {
             const bool hard = lines_.isHard(row);
-            changed = line.substr(0, static_cast<std::size_t>(offset)) + filtered + (hard ? "\r" : "");
-            if (replaceLine(row, std::move(changed), false))
+            changed = joinedText({line.substr(0, static_cast<std::size_t>(offset)), filtered, hard ? "\r" : ""});
+            if (replaceLine(row, changed, false))
                 spliceColours(row, offset, rest - (hard ? 1 : 0), nullptr, count);
         }
     }
@@ -480,28 +528,30 @@ void EditorModel::DeleteSelection()
 
         if (e.row == s.row) {
             const std::string form = displayFormOf(s.row);
-            const std::string& line = lines_.text(s.row);
+            const std::string_view line = lines_.text(s.row);
             const int size = static_cast<int>(line.size());
             const int from = std::clamp(DisplayColumnToOffset(form, s.column, indent(s.row)), 0, size);
             const int to = std::clamp(DisplayColumnToOffset(form, e.column, indent(s.row)), from, size);
-            std::string changed = line.substr(0, static_cast<std::size_t>(from)) + line.substr(static_cast<std::size_t>(to));
-            if (replaceLine(s.row, std::move(changed), true))
+            const std::string changed =
+                joinedText({line.substr(0, static_cast<std::size_t>(from)), line.substr(static_cast<std::size_t>(to))});
+            if (replaceLine(s.row, changed, true))
                 spliceColours(s.row, from, to - from, nullptr, 0);
         } else {
-            const std::string& first = lines_.text(s.row);
-            const std::string& second = lines_.text(e.row);
+            const std::string_view first = lines_.text(s.row);
+            const std::string_view second = lines_.text(e.row);
             const int from = std::clamp(offsetOf(s), 0, static_cast<int>(first.size()));
             const int to = std::clamp(offsetOf(e), 0, static_cast<int>(second.size()));
             const int moved = static_cast<int>(second.size()) - to;
             auto movedColours = lines_.colours(e.row) || lines_.colours(s.row) ? colourSlice(e.row, to, moved) : nullptr;
-            std::string joined = first.substr(0, static_cast<std::size_t>(from)) + second.substr(static_cast<std::size_t>(to));
-            if (replaceLine(s.row, std::move(joined), false)) {
+            const std::string joined =
+                joinedText({first.substr(0, static_cast<std::size_t>(from)), second.substr(static_cast<std::size_t>(to))});
+            if (replaceLine(s.row, joined, false)) {
                 if (movedColours)
                     lines_.ensureColours(s.row);
                 if (movedColours)
                     spliceColours(s.row, from, static_cast<int>(lines_.text(s.row).size()), movedColours.get(), 0);
                 if (e.row == LineCount() - 1) {
-                    if (replaceLine(e.row, std::string(), false))
+                    if (replaceLine(e.row, std::string_view(), false))
                         lines_.freeColours(e.row);
                 } else {
                     DeleteLine(e.row);
@@ -522,7 +572,7 @@ void EditorModel::DeleteSelection()
         for (int row = last; row >= first; --row) {
             if (row == LineCount() - 1) {
                 lines_.freeColours(row);
-                replaceLine(row, std::string(), false);
+                replaceLine(row, std::string_view(), false);
             } else {
                 DeleteLine(row);
             }
@@ -563,7 +613,7 @@ void EditorModel::Clear()
     lines_.clear();
     blockAttrs_.clear();
     topRow_ = 0;
-    lines_.append(std::string(), InitLineAttr(false, 0, defWrapPos_));
+    lines_.append(std::string_view(), InitLineAttr(false, 0, defWrapPos_));
     undo_.ClearUndo();
     fireUndoChange(false, false);
     selection_.ClearLines();
@@ -643,7 +693,7 @@ void EditorModel::replayEntry(const TUndoBuffItem& item, Replay direction)
             if (observer_)
                 observer_->lineInsert(item.row, inserted);
             const int at = std::clamp(item.row, 0, LineCount());
-            lines_.insert(at, std::move(inserted), record);
+            lines_.insert(at, inserted, record);
             updateWidest(at);
         } else {
             deleteLineDirect(item.row);

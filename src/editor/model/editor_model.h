@@ -15,6 +15,7 @@
 
 #include <filesystem>
 #include <iosfwd>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -58,7 +59,8 @@ public:
 
     // ---- Lines
     int LineCount() const { return lines_.count(); }
-    const std::string& GetLine(int row) const { return lines_.text(row); }
+    // Valid until that line is next changed.
+    std::string_view GetLine(int row) const { return lines_.text(row); }
     bool isHardLine(int row) const { return lines_.isHard(row); }
     LineAttrRecord& LineAttr(int row) { return lines_.attr(row); }
     const LineAttrRecord& LineAttr(int row) const { return lines_.attr(row); }
@@ -68,16 +70,18 @@ public:
     int indent(int row) const { return indentOf(lines_.attr(row)); }
     // The fill variant with the indent: what display columns of that row index into.
     std::string displayFormOf(int row) const;
+    // Bytes held for line text (loaded blocks and edited lines' own).
+    std::size_t heldTextBytes() const { return lines_.heldTextBytes(); }
     LineAttrRecord InitLineAttr(bool repaint, int indent, int wrapPos) const;
     const TBlkAttrList& blockAttrs() const { return blockAttrs_; }
 
     // ---- The line primitives: each records undo and reports OnUndoChange.
-    void AppendLine(std::string text, const LineAttrRecord& record);
-    void InsertLine(int index, std::string text, const LineAttrRecord& record);
+    void AppendLine(std::string_view text, const LineAttrRecord& record);
+    void InsertLine(int index, std::string_view text, const LineAttrRecord& record);
     void DeleteLine(int index);
     // The public form: always a new undo group. False when OnBeforeChange cancelled it.
-    bool ReplaceLine(int index, std::string text);
-    void AppendEndLine(std::string text);
+    bool ReplaceLine(int index, std::string_view text);
+    void AppendEndLine(std::string_view text);
 
     // ---- Text operations
     void InsertText(std::string_view text);
@@ -200,9 +204,25 @@ public:
 private:
     friend class UpdateLockGuard;
 
-    bool replaceLine(int index, std::string text, bool newGroup);
+    bool replaceLine(int index, std::string_view text, bool newGroup);
+    // asInsert: also widens the scroll range and reports the new extent (AppendLine does not).
+    void InsertLine(int index, std::string_view text, const LineAttrRecord& record, bool asInsert);
+    // The text a handler sees; while it lives, primitives the handler calls use other ones.
+    class HandlerText {
+    public:
+        HandlerText(EditorModel& model, std::string_view original);
+        ~HandlerText() { --depth_; }
+        HandlerText(const HandlerText&) = delete;
+        HandlerText& operator=(const HandlerText&) = delete;
+        // What to store once the handler has run.
+        std::string_view settle(std::string_view original, const LineStore& lines) const;
+        std::string* text = nullptr;
+
+    private:
+        std::size_t& depth_;
+    };
     void record(UndoKind kind, int row, const LineAttrRecord& newAttr, const LineAttrRecord& oldAttr,
-                const std::string& newText, const std::string& oldText);
+                std::string_view newText, std::string_view oldText);
     void fireUndoChange(bool canUndo, bool canRedo);
     void markRepaint(int row);
     void markRepaintFrom(int row);
@@ -212,7 +232,7 @@ private:
     void requestRefresh(bool full);
     void resetForLoad();
     void finishLoad(int mode);
-    void insertLineDirect(int index, std::string text, const LineAttrRecord& record);
+    void insertLineDirect(int index, std::string_view text, const LineAttrRecord& record);
     void deleteLineDirect(int index);
     void keepCaretInText();
     enum class Replay { Backwards, Forwards };
@@ -223,7 +243,7 @@ private:
     std::unique_ptr<TColAttrList> colourSlice(int row, int offset, int count) const;
     void fitColours(int row);
     void insertText(std::string_view text, bool newGroup);
-    void insertClipLine(int index, std::string text, const LineAttrRecord& record);
+    void insertClipLine(int index, std::string_view text, const LineAttrRecord& record);
     bool isWordByteAt(Position position) const;
     bool isDoubleByteAt(Position position) const;
     bool isCrAt(Position position) const;
@@ -239,9 +259,15 @@ private:
     // ReflowLine on every line in turn, as loading does it.
     void reflowEveryLine();
     enum class LongCut { NotLong, Cut, Refused };
-    LongCut cutLongLine(int row, const std::string& form, int width, int ind, int& nextRow);
-    bool reflowCrLine(int row, const std::string& form, int width, int ind);
-    bool reflowSoftLine(int row, const std::string& form, int width, int ind, int& nextRow);
+    LongCut cutLongLine(int row, std::string_view form, int width, int ind, int& nextRow);
+    bool reflowCrLine(int row, std::string_view form, int width, int ind);
+    bool reflowSoftLine(int row, std::string_view form, int width, int ind, int& nextRow);
+    // The display form without building it when the line has no indent and no tab (then it
+    // is the line itself, valid until the line changes); otherwise built in buffer.
+    std::string_view displayFormOf(int row, std::string& buffer) const;
+    // The line's text, copied into copy unless it lies in loaded text, so it stays
+    // readable while lines are replaced.
+    std::string_view textThatOutlivesEdits(int row, std::string& copy) const;
     void prependColours(int row, std::unique_ptr<TColAttrList> moved, int oldLength);
     void appendColours(int row, std::unique_ptr<TColAttrList> moved, int oldLength);
 
@@ -281,6 +307,9 @@ private:
     // The internal line clip: lines copied as a line selection, with their records.
     std::vector<std::string> clipTexts_;
     std::vector<LineAttrRecord> clipAttrs_;
+
+    std::vector<std::unique_ptr<std::string>> handlerTexts_;
+    std::size_t handlerTextDepth_ = 0;
 };
 
 // Sets the update lock for its lifetime and restores the earlier state afterwards.

@@ -3,7 +3,7 @@
 // line count, 256 reserved bytes; little-endian), every display line followed by LF,
 // then one 20-byte attribute record per line.
 
-#include "editor/model/line_store.h"
+#include "editor/model/line_attr.h"
 
 #include <string>
 #include <string_view>
@@ -12,6 +12,11 @@
 namespace zadariv {
 
 constexpr std::size_t kNativeHeaderSize = 268;
+
+struct StoredLine {
+    std::string text; // code page 932 bytes; a hard line ends with CR
+    LineAttrRecord attr;
+};
 
 // Lines and records read back from a native file. A file whose header disagrees with
 // its size gives no lines; a line count or attribute offset beyond the file reads only

@@ -5,7 +5,7 @@ namespace zadariv {
 TUndoBuff::TUndoBuff() : slots_(100) {}
 
 void TUndoBuff::RecordEntry(int group, int row, const LineAttrRecord& newAttr, const LineAttrRecord& oldAttr,
-                            const std::string& newText, const std::string& oldText, UndoKind kind, Position caret)
+                            std::string_view newText, std::string_view oldText, UndoKind kind, Position caret)
 {
     run_ = group == lastGroup_ ? run_ + 1 : 0;
     canUndo_ = true;

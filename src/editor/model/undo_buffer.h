@@ -8,6 +8,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace zadariv {
@@ -31,7 +32,7 @@ public:
     TUndoBuff();
 
     void RecordEntry(int group, int row, const LineAttrRecord& newAttr, const LineAttrRecord& oldAttr,
-                     const std::string& newText, const std::string& oldText, UndoKind kind, Position caret);
+                     std::string_view newText, std::string_view oldText, UndoKind kind, Position caret);
     void ClearUndo();
 
     // The entry the next undo step starts with, or null.

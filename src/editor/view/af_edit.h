@@ -140,7 +140,7 @@ public:
 
     // ---- Operations
     int LineCount() const { return model_.LineCount(); }
-    const std::string& GetLine(int row) const { return model_.GetLine(row); }
+    std::string_view GetLine(int row) const { return model_.GetLine(row); }
     LineAttrRecord& LineAttr(int row) { return model_.LineAttr(row); }
     TColAttrList& LineColAttrs(int row) { return model_.LineColAttrs(row); }
     void FreeLineColAttrs(int row) { model_.FreeLineColAttrs(row); }

@@ -231,7 +231,7 @@ void TAFEdit::replaceAroundCaret(int start, int length, const QString& text)
     const int cursor = inputMethodIndex(*line, model_.caret());
     const int from = std::clamp(cursor + start, 0, size);
     const int to = std::clamp(from + std::max(0, length), from, size);
-    const std::string& stored = model_.GetLine(row);
+    const std::string_view stored = model_.GetLine(row);
     const auto columnOf = [&](int index) {
         return OffsetToDisplayColumn(stored, line->offsetOfIndex(index), model_.indent(row), model_.TabSize());
     };

@@ -81,7 +81,7 @@ PreeditLayout::PreeditLayout(const EditorModel& model, const std::vector<std::st
     const auto place = [&](int paragraphOffset) {
         int row = static_cast<int>(std::upper_bound(rowStarts.begin(), rowStarts.end(), paragraphOffset) - rowStarts.begin()) - 1;
         row = std::clamp(row, 0, scratch.LineCount() - 1);
-        const std::string& line = scratch.GetLine(row);
+        const std::string_view line = scratch.GetLine(row);
         const int within = paragraphOffset - rowStarts[static_cast<std::size_t>(row)];
         // Past a hard line's CR means the start of the next row.
         return Cell{OffsetToDisplayColumn(line, within, scratch.indent(row), scratch.TabSize()), row + first};
@@ -95,7 +95,7 @@ PreeditLayout::PreeditLayout(const EditorModel& model, const std::vector<std::st
     firstRow_ = first;
     replacedRows_ = last - first + 1;
     for (int row = 0; row < keep; ++row) {
-        lines_.push_back(scratch.GetLine(row));
+        lines_.emplace_back(scratch.GetLine(row));
         attrs_.push_back(scratch.LineAttr(row));
         const TColAttrList* colours = scratch.existingColAttrs(row);
         colours_.push_back(colours ? std::optional<TColAttrList>(*colours) : std::nullopt);

@@ -14,7 +14,7 @@ bool isAsciiWordByte(char byte)
 }
 
 // Length of the text without its CR.
-int contentLength(const std::string& text)
+int contentLength(std::string_view text)
 {
     return static_cast<int>(text.size()) - (!text.empty() && text.back() == '\r' ? 1 : 0);
 }
@@ -30,7 +30,7 @@ std::optional<StreamRange> doubleClickRange(EditorModel& model, Position at)
 {
     if (at.row < 0 || at.row >= model.LineCount())
         return std::nullopt;
-    const std::string& text = model.GetLine(at.row);
+    const std::string_view text = model.GetLine(at.row);
     int offset = model.offsetOf(at);
     const int length = contentLength(text);
     if (offset < 0 || offset >= length)
@@ -59,7 +59,7 @@ std::optional<StreamRange> doubleClickRange(EditorModel& model, Position at)
     if (!isAsciiWordByte(text[static_cast<std::size_t>(offset)]))
         return std::nullopt;
 
-    const auto isWordAt = [](const std::string& line, int i) {
+    const auto isWordAt = [](std::string_view line, int i) {
         return i >= 0 && isAsciiWordByte(line[static_cast<std::size_t>(i)]) &&
                cp932::byteClassAt(line, static_cast<std::size_t>(i)) == cp932::ByteClass::Single;
     };
@@ -69,13 +69,13 @@ std::optional<StreamRange> doubleClickRange(EditorModel& model, Position at)
     int startRow = at.row;
     int start = offset;
     while (true) {
-        const std::string& line = model.GetLine(startRow);
+        const std::string_view line = model.GetLine(startRow);
         while (start > 0 && isWordAt(line, start - 1))
             --start;
         // A word cut by wrapping goes on at the end of the soft line above.
         if (start > 0 || startRow == 0 || model.isHardLine(startRow - 1))
             break;
-        const std::string& above = model.GetLine(startRow - 1);
+        const std::string_view above = model.GetLine(startRow - 1);
         if (above.empty() || !isWordAt(above, static_cast<int>(above.size()) - 1))
             break;
         --startRow;
