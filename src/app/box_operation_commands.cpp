@@ -6,6 +6,7 @@
 #include "ops/block_sort.h"
 #include "ops/box_operations.h"
 #include "ops/column_operations.h"
+#include "ops/html_index.h"
 
 #include <QKeyEvent>
 
@@ -38,6 +39,7 @@ void BoxOperationCommands::bind(CommandSet& commands)
                                                        {"sortOldest", SortOrder::OldestFirst}};
     for (const auto& [command, order] : sorts)
         on(command, [this, order = order] { run<BlockSort>([order](BlockSort& ops) { ops.sort(order); }); });
+    on("htmlIndex", [this] { run<HtmlIndex>([](HtmlIndex& index) { index.publish(); }); });
 
     commands.setOpeningHandler(QStringLiteral("Khm"), [this, &commands] { openBoxMenu(commands); });
     commands.setOpeningHandler(QStringLiteral("PMMTRX"), [this, &commands] { openBoxMenu(commands); });

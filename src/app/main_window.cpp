@@ -5,6 +5,7 @@
 #include "app/font_settings.h"
 #include "app/menu_shortcut_filter.h"
 #include "app/task_tray.h"
+#include "app/text_commands.h"
 #include "app/tray_icon.h"
 #include "editor/view/af_edit.h"
 #include "grid/box_cell_refresh.h"
@@ -212,14 +213,6 @@ void TForm1::buildCommands()
     commands_.setHandler(QStringLiteral("copy"), [this](int) { editor_->CopyToClipboard(false); });
     commands_.setHandler(QStringLiteral("delete"), [this](int) { editor_->DeleteSelection(); });
     commands_.setHandler(QStringLiteral("selectAll"), [this](int) { editor_->SelectAll(); });
-    commands_.setHandler(QStringLiteral("paste"), [this](int) {
-        if (editor_->refuseIfReadOnly())
-            return;
-        const cp932::Encoded text = clipboardToBoxText(desktop_.clipboardText());
-        editor_->InsertText(text.bytes);
-        if (!text.lossless())
-            statusBar()->showMessage(QStringLiteral("「%1」は保存できないため ? にしました").arg(text.unmappableText()), 8000);
-    });
     commands_.setOpeningHandler(QStringLiteral("Edit1"), [this] { openEditMenu(); });
     commands_.setHandler(QStringLiteral("help"), [this](int) { HelpLauncher(desktop_, programFile()).openContents(); });
     commands_.setHandler(QStringLiteral("supportPage"),
@@ -233,6 +226,15 @@ void TForm1::buildCommands()
         },
         [this](int column) { renameColumn(column); }});
     operations_->bind(commands_);
+    texts_ = std::make_unique<TextCommands>(
+        commands_, TextCommands::Window{*editor_, desktop_,
+                                        [this] {
+                                            return OperationContext{session_->folder(),
+                                                                    TransferArea(start_.folders.workFolder),
+                                                                    grid_->model(), desktop_, *operations_,
+                                                                    session_->userColours()};
+                                        },
+                                        [this](const QString& text) { statusBar()->showMessage(text, 8000); }});
 
     qApp->installEventFilter(new MenuShortcutFilter(this, commands_));
 }
@@ -579,7 +581,9 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
         if (referenceMode())
             return false;
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-            if (key->modifiers() != Qt::ShiftModifier)
+            if ((key->modifiers() & ~Qt::KeypadModifier) == Qt::ShiftModifier)
+                links_->externalEditor();
+            else
                 editor_->setFocus();
             return true;
         }
@@ -587,6 +591,11 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
             return true;
     } else if (watched == editor_ && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
+            && (key->modifiers() & ~Qt::KeypadModifier) == Qt::ShiftModifier) {
+            links_->externalEditor();
+            return true;
+        }
         if (key->key() == Qt::Key_Escape) {
             grid_->setFocus();
             reselectCurrentCell();

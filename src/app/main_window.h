@@ -32,6 +32,7 @@ class TMultPageDlg;
 class TStrColGrid;
 class TTaskTray;
 class TrayIcon;
+class TextCommands;
 
 class TForm1 : public QMainWindow {
     Q_OBJECT
@@ -155,6 +156,7 @@ private:
     bool startIconisedDone_ = false;
     std::unique_ptr<LinkCommands> links_;
     std::unique_ptr<DocumentBoxCommands> documentBoxes_;
+    std::unique_ptr<TextCommands> texts_;
     bool openingPending_ = true;
     bool placementWritten_ = false;
     bool protectedNoticeShown_ = false;

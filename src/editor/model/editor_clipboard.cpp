@@ -134,6 +134,23 @@ std::string EditorModel::SelectedText() const
     return selectedRange(from, to) ? RangeText(from, to, false) : std::string();
 }
 
+std::string EditorModel::SelectedBytes() const
+{
+    TextPoint from;
+    TextPoint to;
+    if (!selectedRange(from, to))
+        return std::string();
+    std::string bytes;
+    for (int row = from.row; row <= to.row; ++row) {
+        const std::string& line = lines_.text(row);
+        const std::size_t begin = row == from.row ? std::min(static_cast<std::size_t>(from.offset), line.size()) : 0;
+        const std::size_t end = row == to.row ? std::min(static_cast<std::size_t>(to.offset), line.size()) : line.size();
+        if (end > begin)
+            bytes.append(line, begin, end - begin);
+    }
+    return bytes;
+}
+
 void EditorModel::CopyToClipboard(bool asDisplayed)
 {
     TextPoint from;

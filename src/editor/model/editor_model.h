@@ -133,6 +133,10 @@ public:
     std::string RangeText(TextPoint from, TextPoint to, bool asDisplayed) const;
     // The selection as a raw copy takes it; empty when nothing is selected.
     std::string SelectedText() const;
+    // The selection's stored bytes, exactly what deleting it takes away (hard line ends
+    // as CR, wrapped rows joined, tabs and trailing blanks kept); what a command that
+    // rewrites the selection in place works on. Empty when nothing is selected.
+    std::string SelectedBytes() const;
     // The lines the last raw copy of a line selection kept, with their records.
     const std::vector<std::string>& lineClipTexts() const { return clipTexts_; }
 
