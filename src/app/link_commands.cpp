@@ -107,14 +107,12 @@ void LinkCommands::externalEditor()
     if (!box)
         return;
     if (editor_.isEnabled() && session_.editorEnabled()) {
-        try {
-            editor_.SaveToFile(*box, kBoxSaveMode);
-        } catch (const std::exception& error) {
-            // The other editor would open the old text and the edits here would be
-            // locked away: keep them where they are.
-            desktop_.showMessage(QString::fromLocal8Bit(error.what()), MessageKind::Error);
+        // Saved as leaving the box saves: a box another program changed meanwhile is
+        // asked about, not overwritten, and our own write is not taken for a change
+        // from outside. When the save fails or the user stays, the other editor would
+        // open the old text and the edits here would be locked away: keep them.
+        if (!session_.saveCurrentIfEdited())
             return;
-        }
         // Two editors on one file would overwrite each other: this one waits until
         // another box is selected.
         session_.setEditorEnabled(false);

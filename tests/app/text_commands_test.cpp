@@ -140,8 +140,30 @@ TEST_F(TextCommandsTest, ShiftEnterStartsTheExternalEditorFromTheEditorAndTheGri
         // Saved as it was, without a line break from the key, and locked here.
         EXPECT_EQ(readBytes(memo() / "A001.txt"), "text!\r\n") << fromGrid;
         EXPECT_FALSE(edit.isEnabled());
+        // Its own save is not news from another program.
+        EXPECT_EQ(window->session().noticeDiskChange(), QString()) << fromGrid;
         window.reset();
     }
+}
+
+TEST_F(TextCommandsTest, ExternalEditorAsksBeforeOverwritingABoxAnotherProgramChanged)
+{
+    writeBytes(memo() / "A001.txt", "text\r\n");
+    auto window = startWindow();
+    ASSERT_TRUE(window);
+    TAFEdit& edit = window->editor();
+    edit.InsertText("mine ");
+    writeBytes(memo() / "A001.txt", "theirs\r\n");
+
+    // Staying on the box: nothing is written, no other editor opens, the edits stay.
+    desktop.yesNoCancelAnswers = {Answer::Cancel};
+    edit.setFocus();
+    QTest::keyClick(&edit, Qt::Key_Return, Qt::ShiftModifier);
+    EXPECT_EQ(desktop.texts(QStringLiteral("yesNoCancel:上書き")).size(), 1);
+    EXPECT_EQ(readBytes(memo() / "A001.txt"), "theirs\r\n");
+    EXPECT_TRUE(desktop.texts(QStringLiteral("openFile")).isEmpty());
+    EXPECT_TRUE(edit.isEnabled());
+    EXPECT_EQ(edit.GetLine(0), "mine text\r");
 }
 
 TEST_F(TextCommandsTest, TheEditMenuOffersWhatTheEditorCanDoNow)
