@@ -19,7 +19,9 @@ TextCommands::TextCommands(CommandSet& commands, Window window, DateTimeFormats 
 
 void TextCommands::paste()
 {
-    if (window_.editor.refuseIfReadOnly())
+    // A disabled editor (its box open in another editor, or a copy for viewing) never
+    // saves: text put into it would be lost without a word.
+    if (!window_.editor.isEnabled() || window_.editor.refuseIfReadOnly())
         return;
     const cp932::Encoded text = clipboardToBoxText(window_.desktop.clipboardText());
     window_.editor.InsertText(text.bytes);

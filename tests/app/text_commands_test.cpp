@@ -142,6 +142,11 @@ TEST_F(TextCommandsTest, ShiftEnterStartsTheExternalEditorFromTheEditorAndTheGri
         EXPECT_FALSE(edit.isEnabled());
         // Its own save is not news from another program.
         EXPECT_EQ(window->session().noticeDiskChange(), QString()) << fromGrid;
+        // Nothing goes into the locked editor, where it could never be saved.
+        desktop.clipboard = QStringLiteral("pasted");
+        run(*window, "Paste1");
+        run(*window, "datepaste");
+        EXPECT_EQ(edit.Text(), "text!\r\n") << fromGrid;
         window.reset();
     }
 }
