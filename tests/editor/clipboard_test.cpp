@@ -65,6 +65,23 @@ TEST_F(Clipboard, RawCopyJoinsWrappedLinesAndDisplayedCopyKeepsColumns)
     EXPECT_TRUE(model.lineClipTexts().empty());
 }
 
+TEST_F(Clipboard, SelectedBytesAreWhatDeletingTheSelectionTakesAway)
+{
+    loadBytes(model, std::string(80, '=') + "\r\n\tx\ty  \r\nlast\r\n", lmTabsToIndent | lmReflow);
+    ASSERT_EQ(linesOf(model), (Lines{std::string(76, '='), "====\r", "x\ty  \r", "last\r", ""}));
+    // Across a wrap, a tab, trailing blanks and a line end: nothing padded, expanded or
+    // dropped.
+    selectStream({74, 0}, {1, 3});
+    EXPECT_EQ(model.SelectedBytes(), "======\rx\ty  \rl");
+    // Whole lines, each with its line end.
+    model.selection().Collapse();
+    model.selection().SetLineA(2);
+    model.selection().SetLineB(3);
+    EXPECT_EQ(model.SelectedBytes(), "x\ty  \rlast\r");
+    model.selection().ClearLines();
+    EXPECT_EQ(model.SelectedBytes(), "");
+}
+
 TEST_F(Clipboard, LineSelectionComesBackWithItsRecords)
 {
     loadBytes(model, "\tfirst\r\nsecond\r\nthird\r\n", lmTabsToIndent);
