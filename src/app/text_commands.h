@@ -41,6 +41,10 @@ public:
     void insertDateTime();
     void clipIn();
 
+    // The run's formats, for every other writer of stamps (the stamped append of a
+    // dropped file), so that all stamps switch the time format alike.
+    DateTimeFormats& formats() { return formats_; }
+
 private:
     void tellUnmappable(const cp932::Encoded& text);
 
