@@ -112,7 +112,7 @@ TEST_F(TextCommandsTest, ClipInSavesPendingEditsFirstAndTheStampSetsTheTimeForma
     edit.setText("");
     run(*window, "datepaste");
     EXPECT_TRUE(matches(desktop.clipboard, "^\\d{4}/\\d\\d/\\d\\d \\d\\d:\\d\\d:\\d\\d$")) << desktop.clipboard.toStdString();
-    EXPECT_EQ(QString::fromStdString(edit.GetLine(0)), desktop.clipboard);
+    EXPECT_EQ(QString::fromStdString(std::string(edit.GetLine(0))), desktop.clipboard);
 
     // Onto an empty cell: a new box with the text and one stamp.
     ASSERT_TRUE(window->grid().setCurrentCell(3, 4));

@@ -142,11 +142,11 @@ std::string EditorModel::SelectedBytes() const
         return std::string();
     std::string bytes;
     for (int row = from.row; row <= to.row; ++row) {
-        const std::string& line = lines_.text(row);
+        const std::string_view line = lines_.text(row);
         const std::size_t begin = row == from.row ? std::min(static_cast<std::size_t>(from.offset), line.size()) : 0;
         const std::size_t end = row == to.row ? std::min(static_cast<std::size_t>(to.offset), line.size()) : line.size();
         if (end > begin)
-            bytes.append(line, begin, end - begin);
+            bytes.append(line.substr(begin, end - begin));
     }
     return bytes;
 }
