@@ -60,7 +60,9 @@ WindowPlacement placementOf(const QWidget& window, int panelHeight)
 {
     WindowPlacement placement;
     const QRect normal = window.normalGeometry().isValid() ? window.normalGeometry() : window.geometry();
-    placement.showCmd = window.isMaximized() ? WindowPlacement::showMaximised : window.isMinimized() ? 2 : 1;
+    // A window hidden to the notification area from minimised counts as restored.
+    const bool minimised = window.isMinimized() && window.isVisible();
+    placement.showCmd = window.isMaximized() ? WindowPlacement::showMaximised : minimised ? 2 : 1;
     placement.gridPanelHeight = panelHeight;
     placement.normalLeft = normal.left();
     placement.normalTop = normal.top();

@@ -72,6 +72,7 @@ void TForm1::enableTrayMenu()
 
 void TForm1::showFromTray()
 {
+    // Back in its normal state, also when it was hidden from minimised.
     setWindowState(windowState() & ~Qt::WindowMinimized);
     show();
     raise();
@@ -86,9 +87,9 @@ void TForm1::hideToTray()
         showMinimized();
         return;
     }
+    // A minimised window stays so until it is shown again: taking the state away here
+    // would have the desktop restore it.
     hide();
-    // It comes back in its normal state.
-    setWindowState(windowState() & ~Qt::WindowMinimized);
     enableTrayMenu();
 }
 

@@ -1,5 +1,6 @@
 #include "app/qt_desktop_services.h"
 
+#include "app/font_colour_dialog.h"
 #include "app/font_settings.h"
 #include "grid/system_colours.h"
 
@@ -7,7 +8,6 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QColorDialog>
-#include <QFontDialog>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDesktopServices>
@@ -173,11 +173,13 @@ std::vector<std::filesystem::path> QtDesktopServices::chooseFilesToOpen(const QS
 std::optional<FontSettings> QtDesktopServices::chooseFont(const FontSettings& initial)
 {
     ModalScope modal(*this);
-    bool accepted = false;
-    const QFont font = QFontDialog::getFont(&accepted, fontFromSettings(initial), parent_);
-    if (!accepted)
+    FontColourDialog dialog(fontFromSettings(initial), initial.colour,
+                            [this](Colour colour) { return chooseColour(colour); }, parent_);
+    if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
-    return settingsFromFont(font, initial);
+    FontSettings chosen = settingsFromFont(dialog.selectedFont(), initial);
+    chosen.colour = dialog.colour();
+    return chosen;
 }
 
 std::optional<Colour> QtDesktopServices::chooseColour(Colour initial)

@@ -198,6 +198,11 @@ TEST_F(TrayWindowTest, MinimisingHidesToTheIconOnlyWhileItIsActive)
         QApplication::processEvents();
         EXPECT_EQ(window->isHidden(), option) << option;
         EXPECT_EQ(trayIcon->shown, option) << option;
+        if (option) {
+            trayIcon->pressed(Qt::LeftButton);
+            EXPECT_TRUE(window->isVisible());
+            EXPECT_FALSE(window->isMinimized()) << "back in its normal state";
+        }
         window->close();
     }
 }
