@@ -632,6 +632,7 @@ void TForm1::closeEvent(QCloseEvent* event)
     // was shown or typed, and the settings held here would overwrite the user's.
     if (openingPending_) {
         event->accept();
+        emit closed();
         return;
     }
     if (!referenceMode() && !saveAtClose()

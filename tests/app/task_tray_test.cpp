@@ -10,6 +10,7 @@
 #include <QCheckBox>
 #include <QMenu>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QStatusBar>
 
 namespace zadariv {
@@ -293,6 +294,24 @@ TEST_F(TrayWindowTest, StartIconisedHidesToTheIconOrMinimises)
         QApplication::processEvents();
         EXPECT_TRUE(window->isVisible());
         window->close();
+    }
+}
+
+// The program does not end when its last visible window closes (the window may sit
+// behind its icon while a message box closes), so the window has to say when it closed.
+TEST_F(TrayWindowTest, ClosingTheWindowSaysSoAlsoBeforeTheBoxOpened)
+{
+    for (const bool opened : {true, false}) {
+        auto window = startWindow();
+        ASSERT_TRUE(window);
+        if (!opened) {
+            window = nullptr; // the lock goes with the first window
+            window = std::make_unique<TForm1>(entry->start(), desktop, std::make_unique<FakeTrayIcon>());
+            ASSERT_TRUE(window->openingPending());
+        }
+        QSignalSpy closed(window.get(), &TForm1::closed);
+        window->close();
+        EXPECT_EQ(closed.count(), 1) << opened;
     }
 }
 
