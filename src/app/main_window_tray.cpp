@@ -82,6 +82,9 @@ void TForm1::showFromTray()
 
 void TForm1::hideToTray()
 {
+    // A panel started after the program brings the notification area with it.
+    if (trayActive() && !tray_->Registered())
+        setTrayShown(true);
     // Without an icon to come back by, hiding would lose the window.
     if (!trayActive() || !tray_->Registered()) {
         showMinimized();

@@ -263,6 +263,19 @@ TEST_F(TrayWindowTest, WithoutANotificationAreaTheOptionActsAsOffAndTheUserIsTol
     EXPECT_EQ(IniFile(root() / "zadariv.ini").readInteger("SG", "TTray", -1), 1) << "kept for a desktop that has one";
 }
 
+TEST_F(TrayWindowTest, NotificationAreaThatComesLaterTakesTheNextMinimise)
+{
+    trayArea = false;
+    auto window = startWindow();
+    ASSERT_TRUE(window);
+    window->show();
+    trayIcon->area = true;
+    window->setWindowState(Qt::WindowMinimized);
+    QApplication::processEvents();
+    EXPECT_TRUE(window->isHidden());
+    EXPECT_TRUE(trayIcon->shown);
+}
+
 TEST_F(TrayWindowTest, StartIconisedHidesToTheIconOrMinimises)
 {
     const struct {
