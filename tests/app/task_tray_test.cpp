@@ -1,3 +1,4 @@
+#include "app/qt_desktop_services.h"
 #include "app/settings_dialog.h"
 #include "app/task_tray.h"
 #include "qt_printers.h"
@@ -12,6 +13,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStatusBar>
+#include <QTimer>
 
 namespace zadariv {
 namespace {
@@ -142,6 +144,35 @@ TEST(TaskTray, PressRunsTheHandlerOnceAndOpensTheLeftMenu)
         delete right;
     }
     EXPECT_EQ(tray.tray.PopupMenuR(), nullptr) << "a destroyed menu is forgotten";
+}
+
+// ---- Withdrawal around the desktop's own modal windows
+
+TEST(DesktopModalHooks, RunOnceAroundEachQuestionAndOnceForNestedOnes)
+{
+    QtDesktopServices desktop;
+    std::vector<QString> events;
+    desktop.setModalHooks([&] { events.push_back(QStringLiteral("before")); },
+                          [&] { events.push_back(QStringLiteral("after")); });
+    // Answers the next modal box by closing it, noting that it was up.
+    const auto answerNextBox = [&] {
+        QTimer::singleShot(0, [&] {
+            if (QWidget* box = QApplication::activeModalWidget()) {
+                events.push_back(QStringLiteral("box"));
+                box->close();
+            }
+        });
+    };
+
+    answerNextBox();
+    desktop.showMessage(QStringLiteral("message"), MessageKind::Information);
+    desktop.runModal([&] {
+        answerNextBox();
+        desktop.askOkCancel(QStringLiteral("question"));
+        answerNextBox();
+        desktop.inputText(QStringLiteral("caption"), QStringLiteral("prompt"), QString());
+    });
+    EXPECT_EQ(events, (std::vector<QString>{"before", "box", "after", "before", "box", "box", "after"}));
 }
 
 // ---- The main window's icon
