@@ -219,7 +219,8 @@ void TForm1::buildCommands()
     commands_.setHandler(QStringLiteral("help"), [this](int) { HelpLauncher(desktop_, programFile()).openContents(); });
     commands_.setHandler(QStringLiteral("supportPage"),
                          [this](int) { HelpLauncher(desktop_, programFile()).openSupportPage(); });
-    commands_.setHandler(QStringLiteral("about"), [this](int) { desktop_.runModal([this] { TAboutBox(this).exec(); }); });
+    commands_.setHandler(QStringLiteral("about"),
+                         [this](int) { desktop_.runModal([this] { TAboutBox(this).exec(); }); });
     operations_ = std::make_unique<BoxOperationCommands>(BoxOperationCommands::Window{
         *grid_, *editor_, *session_, desktop_, start_.folders.workFolder,
         [this] {
