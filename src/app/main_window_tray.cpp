@@ -46,11 +46,12 @@ bool TForm1::trayActive() const
 void TForm1::registerTray()
 {
     if (settings_.trayIcon && !tray_->areaAvailable() && !noAreaTold_) {
-        // Said once a run and where it does not stop the user.
+        // Said once a run, where it does not stop the user, and briefly: it covers the
+        // panels while it shows.
         noAreaTold_ = true;
         statusBar()->showMessage(QStringLiteral("このデスクトップには通知領域がないため、"
                                                 "最小化はﾀｽｸﾄﾚｲに入れずに通常の最小化になります"),
-                                 30000);
+                                 10000);
     }
     setTrayShown(trayActive());
 }
@@ -60,7 +61,7 @@ void TForm1::setTrayShown(bool on)
     try {
         tray_->setRegistered(on);
     } catch (const TrayError& error) {
-        statusBar()->showMessage(error.message(), 30000);
+        statusBar()->showMessage(error.message(), 10000);
     }
 }
 
