@@ -1,3 +1,4 @@
+#include "app/program_icon.h"
 #include "app/qt_desktop_services.h"
 #include "app/settings_dialog.h"
 #include "app/task_tray.h"
@@ -144,6 +145,22 @@ TEST(TaskTray, PressRunsTheHandlerOnceAndOpensTheLeftMenu)
         delete right;
     }
     EXPECT_EQ(tray.tray.PopupMenuR(), nullptr) << "a destroyed menu is forgotten";
+}
+
+// The icon built into the program draws at the sizes notification areas ask for.
+TEST(ProgramIcon, BuiltInIconDrawsAtTrayAndWindowSizes)
+{
+    ASSERT_TRUE(QApplication::windowIcon().isNull()) << "the test would see the given icon instead";
+    const QIcon icon = programIcon();
+    for (const int side : {16, 22, 24, 32, 48}) {
+        const QImage image = icon.pixmap(side, side).toImage();
+        ASSERT_EQ(image.width(), side);
+        int opaque = 0;
+        for (int y = 0; y < side; ++y)
+            for (int x = 0; x < side; ++x)
+                opaque += image.pixelColor(x, y).alpha() > 0 ? 1 : 0;
+        EXPECT_GT(opaque, side * side / 4) << side;
+    }
 }
 
 // ---- Withdrawal around the desktop's own modal windows
