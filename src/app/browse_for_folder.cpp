@@ -133,6 +133,14 @@ FolderBrowserDialog::FolderBrowserDialog(const QString& root, const QStringList&
     layout->addWidget(buttons_);
     resize(400, 440);
 
+    // A folder's entries arrive while the tree shows: once those above the selection
+    // are in, the selection is brought into view again where they pushed it.
+    connect(model_, &QFileSystemModel::directoryLoaded, this, [this](const QString& folder) {
+        const QString selected = selectedPath();
+        if (!selected.isEmpty() && selected.startsWith(folder)
+            && (folder.endsWith(QLatin1Char('/')) || selected.mid(folder.size(), 1) == u"/"))
+            tree_->scrollTo(tree_->currentIndex());
+    });
     connect(tree_->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this] { emit selectionChanged(selectedPath()); });
     tree_->setFocus();

@@ -43,6 +43,10 @@ void DocumentBoxCommands::choose()
     // The data root usually lies in a hidden folder; the way to it and to the open
     // document box stays visible.
     chooser_.setKeepVisible({pathText(window_.folders.dataRoot), pathText(window_.currentFolder())});
+    // The tree starts on the open document box, which cannot be confirmed: without a
+    // selection the tree would hand its first folder to the keyboard, and Enter would
+    // make that one the document box.
+    chooser_.setSelectFolderName(pathText(window_.currentFolder()));
     candidate_.clear();
     if (!chooser_.Execute() || candidate_.empty())
         return;

@@ -38,15 +38,17 @@ TEST_F(DocumentBoxCommandsTest, ChoosingSavesTheBoxLeftAndOpensTheChosenFolder)
         bool ok;
     };
     const Step steps[] = {
-        {memo(), QStringLiteral("現在の綴箱です"), false},
         {root() / "work", QStringLiteral("作業用フォルダは選べません"), false},
+        {memo(), QStringLiteral("現在の綴箱です"), false},
         {root() / "novel", folderText(root() / "novel"), true},
     };
     desktop.whileModal = [&] {
         FolderBrowserDialog* dialog = window->documentBoxes().chooser().dialog();
         ASSERT_TRUE(dialog);
         EXPECT_EQ(dialog->windowTitle(), QStringLiteral("綴箱選択"));
-        EXPECT_FALSE(dialog->okButton()->isEnabled()) << "nothing is selected yet";
+        EXPECT_EQ(dialog->selectedPath(), pathText(memo())) << "the open document box";
+        EXPECT_EQ(dialog->statusText(), QStringLiteral("現在の綴箱です"));
+        EXPECT_FALSE(dialog->okButton()->isEnabled());
         // The data root is the tree's top, not one of its folders.
         EXPECT_FALSE(dialog->selectFolder(pathText(root())));
         for (const Step& step : steps) {
