@@ -131,7 +131,7 @@ void LinkCommands::startReferenceCopy()
 void LinkCommands::externalSearch()
 {
     if (!search_)
-        search_ = new SearchWindow([this] { return session_.folder(); },
+        search_ = new SearchWindow([this] { return folderToSearch(); },
                                    [this](const SearchHit& hit) { selectSearchHit(hit); }, editor_.window());
     search_->show();
     search_->raise();
@@ -140,8 +140,22 @@ void LinkCommands::externalSearch()
     search_->field().selectAll();
 }
 
+std::filesystem::path LinkCommands::folderToSearch()
+{
+    // A search finds what the user sees: edits of the current box are saved first, as
+    // leaving the box would save them. A failed save has been told; the file is searched.
+    if (session_.saveCurrentIfEdited() && session_.currentBox())
+        session_.refreshCell(addressOfFileName(*session_.currentBox()));
+    return session_.folder();
+}
+
 void LinkCommands::selectSearchHit(const SearchHit& hit)
 {
+    // A hit found before another document box was opened names a box of that one.
+    if (withTrailingSlash(hit.file.parent_path()) != withTrailingSlash(session_.folder())) {
+        desktop_.beep();
+        return;
+    }
     const BoxAddress here{grid_.col(), grid_.row()};
     if (here != hit.box && !jumps_.jumpTo(ViewHistory::keyOf(hit.box)))
         return;

@@ -40,6 +40,7 @@ public:
 
 private:
     void launchSelectionOrClipboard();
+    std::filesystem::path folderToSearch();
 
     TAFEdit& editor_;
     TStrColGrid& grid_;

@@ -1,3 +1,4 @@
+#include "app/browse_for_folder.h"
 #include "app/main_window.h"
 #include "app/search_window.h"
 #include "fake_desktop_services.h"
@@ -14,6 +15,7 @@
 #include <QAction>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 #include <QApplication>
 #include <QTest>
 
@@ -192,6 +194,56 @@ TEST_F(LinkCommandsTest, SearchWindowListsHitsAndEnterSelectsTheBoxAtTheMatch)
 
     QTest::keyClick(&search->list(), Qt::Key_Escape);
     EXPECT_FALSE(search->isVisible());
+}
+
+TEST_F(LinkCommandsTest, SearchSeesTheEditsOfTheCurrentBox)
+{
+    writeBytes(memo() / "A001.txt", "start\r\n");
+    writeBytes(memo() / "B003.txt", "no match\r\n");
+    auto window = startWindow();
+    ASSERT_TRUE(window);
+    window->editor().setFocus();
+    QTest::keyClicks(&window->editor(), "needle ");
+
+    run(*window, "KS2");
+    SearchWindow* search = window->findChild<SearchWindow*>();
+    ASSERT_TRUE(search);
+    QTest::keyClicks(&search->field(), "needle");
+    QTest::keyClick(&search->field(), Qt::Key_Return);
+    QTRY_VERIFY(!search->running());
+    ASSERT_EQ(search->list().count(), 1);
+    EXPECT_EQ(search->hits().front().file.filename(), "A001.txt");
+    EXPECT_EQ(readBytes(memo() / "A001.txt"), "needle start\r\n");
+    EXPECT_FALSE(window->editor().Edited());
+}
+
+TEST_F(LinkCommandsTest, HitsOfADocumentBoxLeftSelectNothing)
+{
+    writeBytes(memo() / "C005.txt", "needle\r\n");
+    std::filesystem::create_directories(root() / "other");
+    writeBytes(root() / "other" / "C005.txt", "something else\r\n");
+    auto window = startWindow();
+    ASSERT_TRUE(window);
+    run(*window, "KS2");
+    SearchWindow* search = window->findChild<SearchWindow*>();
+    ASSERT_TRUE(search);
+    QTest::keyClicks(&search->field(), "needle");
+    QTest::keyClick(&search->field(), Qt::Key_Return);
+    QTRY_VERIFY(!search->running());
+    ASSERT_EQ(search->list().count(), 1);
+
+    desktop.whileModal = [&] {
+        FolderBrowserDialog* dialog = window->documentBoxes().chooser().dialog();
+        ASSERT_TRUE(dialog->selectFolder(QString::fromStdString((root() / "other").string())));
+        dialog->okButton()->click();
+    };
+    run(*window, "Kmemodir");
+    ASSERT_EQ(window->session().folder(), root() / "other/");
+
+    QTest::keyClick(&search->field(), Qt::Key_Down);
+    QTest::keyClick(&search->list(), Qt::Key_Return);
+    EXPECT_EQ(window->grid().currentCell(), (GridCell{1, 1}));
+    EXPECT_EQ(desktop.texts(QStringLiteral("beep")).size(), 1);
 }
 
 } // namespace
