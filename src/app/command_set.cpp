@@ -113,13 +113,21 @@ bool CommandSet::takeShortcut(const QKeySequence& sequence)
     for (const auto& [shortcut, name] : shortcuts_) {
         if (shortcut != sequence)
             continue;
-        const Item item = items_.value(name);
-        runOpeningHandlers(item.menuPath);
-        if (item.action->isEnabled())
-            run(item);
+        runAsShortcut(name);
         return true;
     }
     return false;
+}
+
+void CommandSet::runAsShortcut(const QString& itemName)
+{
+    const auto found = items_.constFind(itemName);
+    if (found == items_.constEnd())
+        return;
+    const Item item = *found;
+    runOpeningHandlers(item.menuPath);
+    if (item.action->isEnabled())
+        run(item);
 }
 
 void CommandSet::runOpeningHandlers(const QStringList& menuPath)

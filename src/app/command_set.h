@@ -43,6 +43,9 @@ public:
     // handlers of its menus from the top down, then the item's command if it is enabled,
     // and report the key as taken (also when the item is disabled).
     bool takeShortcut(const QKeySequence& sequence);
+    // Runs a main-menu item as its shortcut would: its menus' opening handlers decide
+    // whether it is enabled. For keys of a control that stand for a menu item.
+    void runAsShortcut(const QString& itemName);
 
 private:
     struct Item {

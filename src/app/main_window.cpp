@@ -584,8 +584,9 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
         if (referenceMode())
             return false;
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            // Shift alone opens the box in the user's editor, where the box menu would.
             if ((key->modifiers() & ~Qt::KeypadModifier) == Qt::ShiftModifier)
-                links_->externalEditor();
+                commands_.runAsShortcut(QStringLiteral("Ceedit"));
             else
                 editor_->setFocus();
             return true;

@@ -137,6 +137,36 @@ TEST_F(LinkCommandsTest, ExternalEditorSavesFirstThenLocksTheEditorUntilTheNextB
     EXPECT_TRUE(window->editor().isEnabled());
 }
 
+TEST_F(LinkCommandsTest, ShiftEnterInTheGridOpensTheBoxInTheUsersEditor)
+{
+    writeBytes(memo() / "A001.txt", "note\r\n");
+    auto window = startWindow();
+    ASSERT_TRUE(window);
+    struct Case {
+        int row;
+        Qt::KeyboardModifiers modifiers;
+        bool opened;
+        bool editorFocused;
+    };
+    const Case cases[] = {
+        {1, Qt::ShiftModifier, true, false},
+        {1, Qt::ShiftModifier | Qt::KeypadModifier, true, false},
+        // An empty cell has no file to open, as the box menu says.
+        {2, Qt::ShiftModifier, false, false},
+        {1, Qt::NoModifier, false, true},
+        {1, Qt::ShiftModifier | Qt::ControlModifier, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "row " << c.row << " modifiers " << c.modifiers.toInt());
+        desktop.calls.clear();
+        window->grid().setCurrentCell(1, c.row);
+        window->grid().setFocus();
+        QTest::keyClick(&window->grid(), Qt::Key_Return, c.modifiers);
+        EXPECT_EQ(desktop.texts(QStringLiteral("openFile")).size(), c.opened ? 1 : 0);
+        EXPECT_EQ(window->focusWidget() == &window->editor(), c.editorFocused);
+    }
+}
+
 TEST_F(LinkCommandsTest, FileManagerAndReferenceCopy)
 {
     writeBytes(memo() / "A001.txt", "x\r\n");
