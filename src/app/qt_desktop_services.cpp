@@ -236,9 +236,15 @@ bool QtDesktopServices::openFile(const std::filesystem::path& file)
     return QDesktopServices::openUrl(QUrl::fromLocalFile(nativePath(file)));
 }
 
+QString fileUri(const std::filesystem::path& file)
+{
+    // Qt's readable form would give "file:///…/説 明.txt", which is no URI.
+    return QString::fromLatin1(QUrl::fromLocalFile(nativePath(file)).toEncoded());
+}
+
 bool QtDesktopServices::showInFileManager(const std::filesystem::path& file)
 {
-    const QString uri = QUrl::fromLocalFile(nativePath(file)).toString();
+    const QString uri = fileUri(file);
     QDBusMessage call = QDBusMessage::createMethodCall(
         QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("/org/freedesktop/FileManager1"),
         QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("ShowItems"));

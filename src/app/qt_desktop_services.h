@@ -15,6 +15,9 @@ class QSoundEffect;
 
 namespace zadariv {
 
+// A file as a URI for other programs: spaces and non-ASCII letters percent-encoded.
+QString fileUri(const std::filesystem::path& file);
+
 class QtDesktopServices : public DesktopServices {
 public:
     QtDesktopServices();
