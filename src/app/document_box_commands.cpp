@@ -86,15 +86,17 @@ void DocumentBoxCommands::create()
 
 void DocumentBoxCommands::open(const std::filesystem::path& folder)
 {
-    try {
-        IniFile ini(window_.folders.dataRoot / settingsFileName);
-        writeMemoPath(ini, folder);
-    } catch (const FileError& error) {
-        // The open document box stays, saved, as it was.
-        window_.desktop.showMessage(QString::fromLocal8Bit(error.what()), MessageKind::Error);
-        return;
+    if (!window_.viewingOnly()) {
+        try {
+            IniFile ini(window_.folders.dataRoot / settingsFileName);
+            writeMemoPath(ini, folder);
+        } catch (const FileError& error) {
+            // The open document box stays, saved, as it was.
+            window_.desktop.showMessage(QString::fromLocal8Bit(error.what()), MessageKind::Error);
+            return;
+        }
     }
-    window_.reopen();
+    window_.reopen(folder);
 }
 
 } // namespace zadariv

@@ -26,11 +26,13 @@ public:
         std::function<std::filesystem::path()> currentFolder;
         // The option that lets the chooser show every folder, not only the data root's.
         std::function<bool()> allFolders;
+        // A copy started for viewing writes no settings.
+        std::function<bool()> viewingOnly;
         // Saves the open document box as closing does; false when its current box could
         // not be saved (the user has been told and stays on it).
         std::function<bool()> leave;
-        // Opens the document box that zadariv.ini names, as at start.
-        std::function<void()> reopen;
+        // Opens folder as the document box, as at start.
+        std::function<void(const std::filesystem::path& folder)> reopen;
     };
 
     DocumentBoxCommands(CommandSet& commands, Window window);
@@ -43,7 +45,8 @@ public:
 
 private:
     void judge(OkButton& ok, QString& status, const QString& path);
-    // Makes folder the document box: zadariv.ini names it, then the window opens it.
+    // Makes folder the document box: zadariv.ini names it (unless only viewing), then
+    // the window opens it.
     void open(const std::filesystem::path& folder);
 
     Window window_;

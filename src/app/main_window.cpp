@@ -109,8 +109,13 @@ TForm1::TForm1(const ProgramStart& start, DesktopServices& desktop, std::unique_
     documentBoxes_ = std::make_unique<DocumentBoxCommands>(
         commands_, DocumentBoxCommands::Window{*this, desktop_, start_.folders, [this] { return session_->folder(); },
                                                [this] { return settings_.allFolders; },
+                                               [this] { return referenceMode(); },
                                                [this] { return referenceMode() || saveAtClose(); },
-                                               [this] {
+                                               [this](const std::filesystem::path& folder) {
+                                                   // A copy for viewing writes no settings: it
+                                                   // keeps the folder it was sent to itself.
+                                                   if (referenceMode())
+                                                       viewedFolder_ = folder;
                                                    // Jumping back starts afresh, as at start.
                                                    session_->setPreviousBox({1, 1});
                                                    openDocumentBox();
@@ -345,6 +350,8 @@ void TForm1::openDocumentBox()
 
     const IniFile ini(iniPath);
     settings_ = readSettings(ini, dataRoot);
+    if (session_->referenceMode() && viewedFolder_)
+        settings_.memoPath = *viewedFolder_;
     applySettings();
 
     session_->setFolder(settings_.memoPath);

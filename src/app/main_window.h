@@ -157,6 +157,8 @@ private:
     std::unique_ptr<LinkCommands> links_;
     std::unique_ptr<DocumentBoxCommands> documentBoxes_;
     std::unique_ptr<TextCommands> texts_;
+    // The document box a copy for viewing was switched to (it writes no zadariv.ini).
+    std::optional<std::filesystem::path> viewedFolder_;
     bool openingPending_ = true;
     bool placementWritten_ = false;
     bool protectedNoticeShown_ = false;

@@ -75,6 +75,39 @@ TEST_F(DocumentBoxCommandsTest, ChoosingSavesTheBoxLeftAndOpensTheChosenFolder)
     EXPECT_EQ(window->session().folder(), withTrailingSlash(root() / "novel"));
 }
 
+TEST_F(DocumentBoxCommandsTest, ACopyForViewingSwitchesWithoutWritingTheSettings)
+{
+    std::filesystem::create_directories(root() / "novel");
+    writeBytes(root() / "novel" / "A001.txt", "chapter one\r\n");
+    writeBytes(root() / "zadariv.ini", "[SG]\r\nmemopath=" + withTrailingSlash(memo()).string() + "\r\n");
+    for (const bool protectedSettings : {false, true}) {
+        SCOPED_TRACE(protectedSettings ? "read-only zadariv.ini" : "started with -r");
+        auto window = startWindow(!protectedSettings);
+        ASSERT_TRUE(window);
+        const std::filesystem::path ini = root() / "zadariv.ini";
+        if (protectedSettings) {
+            std::filesystem::permissions(ini, std::filesystem::perms::owner_write | std::filesystem::perms::group_write | std::filesystem::perms::others_write,
+                                         std::filesystem::perm_options::remove);
+            window->openDocumentBox();
+        }
+        ASSERT_TRUE(window->referenceMode());
+        const std::string settingsBefore = readBytes(ini);
+        desktop.whileModal = [&] {
+            FolderBrowserDialog* dialog = window->documentBoxes().chooser().dialog();
+            ASSERT_TRUE(dialog->selectFolder(pathText(root() / "novel")));
+            dialog->okButton()->click();
+        };
+        run(*window, "Kmemodir");
+        EXPECT_EQ(window->session().folder(), withTrailingSlash(root() / "novel"));
+        EXPECT_EQ(window->editor().GetLine(0), "chapter one\r");
+        EXPECT_TRUE(window->referenceMode());
+        EXPECT_EQ(readBytes(ini), settingsBefore);
+        EXPECT_FALSE(std::filesystem::exists(root() / "novel" / "control.ini"));
+        EXPECT_TRUE(desktop.messages().isEmpty());
+        std::filesystem::permissions(ini, std::filesystem::perms::owner_write, std::filesystem::perm_options::add);
+    }
+}
+
 TEST_F(DocumentBoxCommandsTest, FoldersOutsideTheDataRootAreOfferedOnlyWithTheOption)
 {
     std::filesystem::create_directories(dir / "elsewhere");
