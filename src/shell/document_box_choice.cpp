@@ -42,6 +42,11 @@ bool isWorkFolder(const std::filesystem::path& folder, const DocumentBoxFolders&
     return equalsIgnoringCase(plain.filename().native(), "work") && sameFolder(plain.parent_path(), folders.dataRoot);
 }
 
+bool holdsLineBreak(std::string_view text)
+{
+    return text.find_first_of("\r\n") != std::string_view::npos;
+}
+
 } // namespace
 
 FolderVerdict judgeDocumentBoxFolder(const std::filesystem::path& selected, const DocumentBoxFolders& folders)
@@ -52,8 +57,9 @@ FolderVerdict judgeDocumentBoxFolder(const std::filesystem::path& selected, cons
         return {OkButton::Disable, workFolderRefusal, {}};
     std::error_code error;
     // The file system's root holds the system, not notes; it is this desktop's drive root.
+    // A line break in the path could not be stored in zadariv.ini.
     if (selected.empty() || resolved(selected) == resolved(selected).root_path()
-        || !std::filesystem::is_directory(selected, error))
+        || !std::filesystem::is_directory(selected, error) || holdsLineBreak(selected.native()))
         return {OkButton::Disable, notAFolderRefusal, {}};
 
     const std::filesystem::path candidate = withTrailingSlash(withoutTrailingSlash(selected));
@@ -70,7 +76,7 @@ FolderVerdict judgeDocumentBoxFolder(const std::filesystem::path& selected, cons
 NewBoxRefusal checkNewDocumentBoxName(const std::filesystem::path& dataRoot, const QString& name)
 {
     if (name.isEmpty() || name.contains(QLatin1Char('/')) || name.contains(QStringLiteral("..")) || name == u"."
-        || name.contains(QChar::Null))
+        || name.contains(QChar::Null) || holdsLineBreak(name.toStdString()))
         return NewBoxRefusal::Unusable;
     const QByteArray bytes = QFile::encodeName(name);
     std::error_code error;

@@ -12,7 +12,7 @@ namespace {
 struct DocumentBoxChoiceTest : ::testing::Test {
     DocumentBoxChoiceTest()
     {
-        for (const char* folder : {"root/memo", "root/work", "root/Other", "root/Fresh/inner", "outside"})
+        for (const char* folder : {"root/memo", "root/work", "root/Other", "root/Fresh/inner", "outside", "root/two\nlines"})
             std::filesystem::create_directories(dir / folder);
         testing::writeBytes(dir / "root/memo/control.ini", "[FILE]\r\n");
         testing::writeBytes(dir / "root/Other/CONTROL.INI", "[FILE]\r\n");
@@ -48,6 +48,8 @@ TEST_F(DocumentBoxChoiceTest, EachSelectionGetsItsOwnStatusAndButton)
         {"", OkButton::Disable, notAFolderRefusal, false},
         {root / "memo/A001.txt", OkButton::Disable, notAFolderRefusal, false},
         {root / "gone", OkButton::Disable, notAFolderRefusal, false},
+        // zadariv.ini keeps one path per line.
+        {root / "two\nlines", OkButton::Disable, notAFolderRefusal, false},
         {root / "memo", OkButton::Disable, currentBoxRefusal, true},
         {dir / "outside/memo-link", OkButton::Disable, currentBoxRefusal, true},
         // The control file is found in any letter case; the path keeps its own.
@@ -105,6 +107,7 @@ TEST_F(DocumentBoxChoiceTest, NewNamesThatExistOrReachOutsideAreRefused)
         {QStringLiteral("../outside"), NewBoxRefusal::Unusable},
         {QStringLiteral("a..b"), NewBoxRefusal::Unusable},
         {QStringLiteral("."), NewBoxRefusal::Unusable},
+        {QStringLiteral("two\nlines"), NewBoxRefusal::Unusable},
     };
     for (const auto& [name, refusal] : cases)
         EXPECT_EQ(checkNewDocumentBoxName(root, name), refusal) << name.toStdString();
