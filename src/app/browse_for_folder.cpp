@@ -190,7 +190,8 @@ bool FolderBrowserDialog::selectFolder(const QString& path)
         above = above.parent();
     if (above != tree_->rootIndex())
         return false;
-    for (QModelIndex parent = index.parent(); parent.isValid() && parent != tree_->rootIndex(); parent = parent.parent())
+    for (QModelIndex parent = index.parent(); parent.isValid() && parent != tree_->rootIndex();
+         parent = parent.parent())
         tree_->expand(parent);
     tree_->setCurrentIndex(index);
     tree_->scrollTo(index);

@@ -86,7 +86,8 @@ TEST_F(DocumentBoxCommandsTest, ACopyForViewingSwitchesWithoutWritingTheSettings
         ASSERT_TRUE(window);
         const std::filesystem::path ini = root() / "zadariv.ini";
         if (protectedSettings) {
-            std::filesystem::permissions(ini, std::filesystem::perms::owner_write | std::filesystem::perms::group_write | std::filesystem::perms::others_write,
+            using std::filesystem::perms;
+            std::filesystem::permissions(ini, perms::owner_write | perms::group_write | perms::others_write,
                                          std::filesystem::perm_options::remove);
             window->openDocumentBox();
         }

@@ -12,7 +12,8 @@ namespace {
 struct DocumentBoxChoiceTest : ::testing::Test {
     DocumentBoxChoiceTest()
     {
-        for (const char* folder : {"root/memo", "root/work", "root/Other", "root/Fresh/inner", "outside", "root/two\nlines"})
+        for (const char* folder :
+             {"root/memo", "root/work", "root/Other", "root/Fresh/inner", "outside", "root/two\nlines"})
             std::filesystem::create_directories(dir / folder);
         testing::writeBytes(dir / "root/memo/control.ini", "[FILE]\r\n");
         testing::writeBytes(dir / "root/Other/CONTROL.INI", "[FILE]\r\n");
