@@ -46,8 +46,10 @@ public:
     void setEditorEnabled(bool enabled) override;
     bool referenceMode() const override;
 
-private:
+    // What the operations work on, as the window is now.
     OperationContext context();
+
+private:
     void openBoxMenu(CommandSet& commands);
     void openColumnMenu(CommandSet& commands);
     void openBlockMenu(CommandSet& commands);

@@ -243,6 +243,9 @@ void TForm1::buildCommands()
                                                                     session_->userColours()};
                                         },
                                         [this](const QString& text) { statusBar()->showMessage(text, 8000); }});
+    imports_ = std::make_unique<ImportCommands>(
+        ImportCommands::Window{*this, *grid_, *editor_, *operations_, [this] { showSessionState(); }});
+    imports_->bind(commands_);
 
     qApp->installEventFilter(new MenuShortcutFilter(this, commands_));
 }

@@ -9,6 +9,7 @@
 #include "app/command_set.h"
 #include "app/document_box_commands.h"
 #include "app/history_commands.h"
+#include "app/import_commands.h"
 #include "app/link_commands.h"
 #include "app/program_entry.h"
 #include "store/control_ini.h"
@@ -159,6 +160,7 @@ private:
     std::unique_ptr<TextCommands> texts_;
     // The document box a copy for viewing was switched to (it writes no zadariv.ini).
     std::optional<std::filesystem::path> viewedFolder_;
+    std::unique_ptr<ImportCommands> imports_;
     bool openingPending_ = true;
     bool placementWritten_ = false;
     bool protectedNoticeShown_ = false;
