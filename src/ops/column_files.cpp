@@ -82,47 +82,51 @@ void ColumnImport::importFiles(const std::vector<std::filesystem::path>& files)
     // Edits of the current box are saved first: its cell is the first target.
     if (!context_.selection.reselect())
         return;
-    BusyCursor busy(context_.desktop);
     const BoxAddress start = context_.selection.currentCell();
     const int count = static_cast<int>(files.size());
     UnmappableTally tally;
+    std::optional<Stop> stop;
     {
+        BusyCursor busy(context_.desktop);
         ProgressReport progress(context_.desktop, QStringLiteral("ﾌｧｲﾙの取り込み"), count);
-        for (int k = 0; k < count; ++k, progress.step()) {
+        for (int k = 0; k < count && !stop; ++k, progress.step()) {
             const BoxAddress target{start.column, start.row + k};
-            if (target.row > BoxAddress::rowCount) {
-                context_.desktop.showMessage(QStringLiteral("999番目の箱より下には入力できません\r\n残りの %1 個のﾌｧｲﾙは取り込みませんでした")
-                                                 .arg(count - k));
-                break;
-            }
-            const std::filesystem::path box = context_.boxFile(target);
-            if (std::filesystem::symlink_status(box).type() != std::filesystem::file_type::not_found) {
-                context_.desktop.showMessage(targetExists);
-                break;
-            }
-            const std::filesystem::path& source = files[static_cast<std::size_t>(count - k - 1)];
-            const std::optional<BoxText> text = readImportedTextFile(source);
-            if (!text) {
-                context_.desktop.showMessage(pathText(source.filename())
-                                             + QStringLiteral(" はテキストではありません\r\n入力処理を中断します"));
-                break;
-            }
-            try {
-                writeFileAtomically(box, text->bytes);
-            } catch (const std::exception& error) {
-                context_.desktop.showMessage(QString::fromLocal8Bit(error.what()), MessageKind::Error);
-                break;
-            }
-            tally.add(*text);
-            context_.makeRowVisible(target.row);
-            context_.refresh(target);
+            if (target.row > BoxAddress::rowCount)
+                stop = Stop{QStringLiteral("999番目の箱より下には入力できません\r\n残りの %1 個のﾌｧｲﾙは取り込みませんでした")
+                                .arg(count - k)};
+            else
+                stop = importInto(target, files[static_cast<std::size_t>(count - k - 1)], tally);
         }
     }
     // The editor shows the box under the grid's cursor, which stayed on the first
-    // imported row.
+    // imported row. Only then is the user told: a message box runs the event loop, in
+    // which the window would take the import's writes to the box it still shows for
+    // another program's.
     context_.selection.reselect();
+    if (stop)
+        context_.desktop.showMessage(stop->text, stop->kind);
     if (const QString notice = tally.notice(); !notice.isEmpty())
         context_.desktop.showMessage(notice, MessageKind::Warning);
+}
+
+std::optional<ColumnImport::Stop> ColumnImport::importInto(BoxAddress target, const std::filesystem::path& source,
+                                                           UnmappableTally& tally)
+{
+    const std::filesystem::path box = context_.boxFile(target);
+    if (std::filesystem::symlink_status(box).type() != std::filesystem::file_type::not_found)
+        return Stop{targetExists};
+    const std::optional<BoxText> text = readImportedTextFile(source);
+    if (!text)
+        return Stop{pathText(source.filename()) + QStringLiteral(" はテキストではありません\r\n入力処理を中断します")};
+    try {
+        writeFileAtomically(box, text->bytes);
+    } catch (const std::exception& error) {
+        return Stop{QString::fromLocal8Bit(error.what()), MessageKind::Error};
+    }
+    tally.add(*text);
+    context_.makeRowVisible(target.row);
+    context_.refresh(target);
+    return std::nullopt;
 }
 
 } // namespace zadariv

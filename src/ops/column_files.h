@@ -4,9 +4,11 @@
 // after it. Imported files land one per row from the current cell down, converted to
 // box text, and never over a box that is already there.
 
+#include "ops/import_notice.h"
 #include "ops/operation_context.h"
 
 #include <filesystem>
+#include <optional>
 #include <vector>
 
 namespace zadariv {
@@ -36,6 +38,13 @@ public:
     void importFiles(const std::vector<std::filesystem::path>& files);
 
 private:
+    struct Stop {
+        QString text;
+        MessageKind kind = MessageKind::Information;
+    };
+    // Imports source into the box at target; why the import stops there, if it does.
+    std::optional<Stop> importInto(BoxAddress target, const std::filesystem::path& source, UnmappableTally& tally);
+
     const OperationContext& context_;
 };
 

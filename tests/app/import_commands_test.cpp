@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QDropEvent>
 #include <QMimeData>
+#include <QStatusBar>
 #include <QTest>
 #include <QUrl>
 
@@ -106,6 +107,26 @@ TEST_F(ImportCommandsTest, ColumnExportAndImportRunFromTheFileMenu)
     EXPECT_EQ(window->grid().model().text(2, 5), nihongoSjis);
     EXPECT_EQ(window->editor().GetLine(0), nihongoSjis);
     EXPECT_TRUE(desktop.messages().isEmpty());
+}
+
+TEST_F(ImportCommandsTest, AnImportThatStopsIsNotTakenForAnotherProgramsChange)
+{
+    writeBytes(memo() / "A002.txt", "already here\r\n");
+    auto window = startWindow();
+    ASSERT_TRUE(window);
+    writeBytes(dir / "one.txt", "one\n");
+    writeBytes(dir / "two.txt", "two\n");
+    // The window watches the folder at most once a second; a message box runs the
+    // event loop for as long as it is up.
+    desktop.whileMessage = [] { QTest::qWait(1500); };
+    desktop.filesAnswers = {{dir / "two.txt", dir / "one.txt"}};
+    window->commands().action(QStringLiteral("KF1input"))->trigger();
+
+    EXPECT_EQ(desktop.messages(), QStringList{QStringLiteral("入力先に既にファイルがあります\r\n入力処理を中断します")});
+    EXPECT_EQ(readBytes(memo() / "A001.txt"), "one\r\n");
+    EXPECT_EQ(window->editor().GetLine(0), "one\r");
+    EXPECT_FALSE(window->statusBar()->currentMessage().contains(QStringLiteral("他のプログラム")))
+        << window->statusBar()->currentMessage().toStdString();
 }
 
 } // namespace

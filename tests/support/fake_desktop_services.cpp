@@ -68,6 +68,8 @@ void FakeDesktopServices::showMessage(const QString& text, MessageKind)
 {
     ModalScope modal(*this);
     calls.push_back({QStringLiteral("message"), text});
+    if (whileMessage)
+        whileMessage();
 }
 
 bool FakeDesktopServices::askOkCancel(const QString& text)

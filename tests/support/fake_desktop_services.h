@@ -30,6 +30,8 @@ public:
     std::deque<std::optional<Colour>> colourAnswers;
     // Runs while a modal window of the program's own is up, in place of the user.
     std::function<void()> whileModal;
+    // Runs while a message is up, as the event loop of a real message box would.
+    std::function<void()> whileMessage;
 
     QString clipboard;
     bool primarySupported = true;
