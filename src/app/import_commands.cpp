@@ -85,7 +85,7 @@ void ImportCommands::drop(const std::filesystem::path& file, QPoint point)
 {
     const int gridBottom = window_.grid.mapTo(&window_.window, QPoint(0, window_.grid.height())).y();
     const OperationContext context = window_.operations.context();
-    DropImport(context, *this).drop(file, point.y() < gridBottom ? DropPlace::Grid : DropPlace::Editor);
+    DropImport(context, *this, window_.formats).drop(file, point.y() < gridBottom ? DropPlace::Grid : DropPlace::Editor);
     window_.showState();
     window_.grid.viewport()->update();
 }

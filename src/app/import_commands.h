@@ -29,6 +29,8 @@ public:
         TStrColGrid& grid;
         TAFEdit& editor;
         BoxOperationCommands& operations;
+        // The program's date and time formats, which a stamp line sets for the run.
+        DateTimeFormats& formats;
         // Shows the session's state (status texts, panel colour, editor enabled).
         std::function<void()> showState;
     };

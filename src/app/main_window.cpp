@@ -244,7 +244,7 @@ void TForm1::buildCommands()
                                         },
                                         [this](const QString& text) { statusBar()->showMessage(text, 8000); }});
     imports_ = std::make_unique<ImportCommands>(
-        ImportCommands::Window{*this, *grid_, *editor_, *operations_, [this] { showSessionState(); }});
+        ImportCommands::Window{*this, *grid_, *editor_, *operations_, texts_->formats(), [this] { showSessionState(); }});
     imports_->bind(commands_);
 
     qApp->installEventFilter(new MenuShortcutFilter(this, commands_));

@@ -18,11 +18,6 @@ const QString overwriteOrAppend =
 
 } // namespace
 
-std::string stampLine()
-{
-    return "# " + QDateTime::currentDateTime().toString(QStringLiteral("MM/dd HH:mm")).toStdString() + " #";
-}
-
 void DropImport::drop(const std::filesystem::path& file, DropPlace place)
 {
     if (fromDocumentBox(file))
@@ -77,7 +72,7 @@ void DropImport::dropOnGrid(const std::filesystem::path& file)
                 writeFileAtomically(box, text->bytes);
                 break;
             case Answer::No:
-                appendToFile(box, text->bytes + "\r\n" + stampLine() + "\r\n");
+                appendStamped(box, text->bytes, formats_.stampLine(QDateTime::currentDateTime()));
                 break;
             case Answer::Cancel:
                 return;

@@ -5,6 +5,7 @@
 // the caret. A file that is not text puts its file:// address at the caret instead.
 
 #include "ops/operation_context.h"
+#include "shell/text_stamps.h"
 
 #include <filesystem>
 #include <string>
@@ -26,12 +27,12 @@ public:
     virtual bool insertAtCaret(const std::string& text) = 0;
 };
 
-// "# 05/06 14:03 #": the month, day, hour and minute of now, local time.
-std::string stampLine();
-
 class DropImport {
 public:
-    DropImport(const OperationContext& context, DropHost& host) : context_(context), host_(host) {}
+    DropImport(const OperationContext& context, DropHost& host, DateTimeFormats& formats)
+        : context_(context), host_(host), formats_(formats)
+    {
+    }
 
     void drop(const std::filesystem::path& file, DropPlace place);
 
@@ -44,6 +45,7 @@ private:
 
     const OperationContext& context_;
     DropHost& host_;
+    DateTimeFormats& formats_;
 };
 
 } // namespace zadariv

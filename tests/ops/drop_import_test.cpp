@@ -51,14 +51,9 @@ protected:
     }
 
     FakeDropHost host;
-    DropImport drops{context, host};
+    DateTimeFormats formats;
+    DropImport drops{context, host, formats};
 };
-
-TEST(StampLine, IsTheMonthDayHourAndMinuteBetweenHashes)
-{
-    EXPECT_TRUE(std::regex_match(stampLine(), std::regex("# (0[1-9]|1[0-2])/[0-3]\\d [0-2]\\d:[0-5]\\d #")))
-        << stampLine();
-}
 
 TEST_F(DropImportTest, OnTheGridATextFileBecomesTheCurrentBoxOrIsAddedToItAsTheUserChooses)
 {
