@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 namespace zadariv {
@@ -200,6 +201,43 @@ TEST(RelayoutCompare, OnePassCutOfALongParagraphGivesTheLinesOfTheLineByLineReLa
         // Undone, both are back where they started, in one step.
         fast.Undo();
         EXPECT_EQ(linesOf(fast), lines) << "trial " << trial;
+    }
+}
+
+TEST(RelayoutCompare, LoadWithReCutOfLongParagraphsGivesTheLinesOfReLayingOutEachLineInTurn)
+{
+    // A text file of paragraphs several times the wrap width, as prose is written: the
+    // load cuts each in one pass and must not need the walk over its pieces to be right.
+    // Tabs and a last line without a line end are among them.
+    TextMaker maker(424242u);
+    for (int trial = 0; trial < 120; ++trial) {
+        const int variant = trial % 3;
+        const int width = maker.wrapWidth();
+        std::string file;
+        for (int n = 1 + maker.pick(6); n > 0; --n) {
+            std::string paragraph;
+            while (static_cast<int>(paragraph.size()) < width * (1 + maker.pick(8)))
+                paragraph += maker.piece();
+            if (trial % 4 != 0)
+                paragraph.erase(std::remove(paragraph.begin(), paragraph.end(), '\t'), paragraph.end());
+            file += paragraph + "\r\n";
+        }
+        if (maker.pick(3) == 0)
+            file += maker.text(20 + maker.pick(40));
+        EditorModel loaded;
+        EditorModel stepped;
+        configure(loaded, variant);
+        configure(stepped, variant);
+        loaded.setDefWrapPos(width);
+        stepped.setDefWrapPos(width);
+        loadBytes(loaded, file, lmReflow);
+        loadBytes(stepped, file, 0);
+        reflowEachLineInTurn(stepped);
+        ASSERT_EQ(linesOf(loaded), linesOf(stepped))
+            << "trial " << trial << ", variant " << variant << ", width " << width << "\nloaded\n"
+            << shown(linesOf(loaded)) << "line by line\n"
+            << shown(linesOf(stepped));
+        ASSERT_EQ(recordsOf(loaded), recordsOf(stepped)) << "trial " << trial;
     }
 }
 

@@ -55,10 +55,13 @@ EditorModel::ReflowStep EditorModel::reflowStep(int row)
     const std::string_view text = lines_.text(row);
 
     int next = row;
+    const bool lastOrHard = row == LineCount() - 1 || lines_.isHard(row);
     switch (cutLongLine(row, form, width, ind, next)) {
     case LongCut::Cut:
+        onlyCutsInPass_ = onlyCutsInPass_ && lastOrHard;
         return {next, false};
     case LongCut::Refused:
+        onlyCutsInPass_ = false;
         return {row + 1, true};
     case LongCut::NotLong:
         break;
@@ -71,6 +74,7 @@ EditorModel::ReflowStep EditorModel::reflowStep(int row)
     }
     if (text.empty()) {
         if (row != LineCount() - 1) {
+            onlyCutsInPass_ = false;
             DeleteLine(row);
             markRepaintFrom(row);
             if (selection_.HasLines())
@@ -80,10 +84,14 @@ EditorModel::ReflowStep EditorModel::reflowStep(int row)
         return {row + 1, true};
     }
     if (text.find('\r') != std::string_view::npos) {
-        if (!reflowCrLine(row, form, width, ind))
+        if (!reflowCrLine(row, form, width, ind)) {
+            onlyCutsInPass_ = false;
             return {row + 1, true};
+        }
+        onlyCutsInPass_ = onlyCutsInPass_ && lastOrHard;
         return {row + 1, false};
     }
+    onlyCutsInPass_ = false;
     if (!reflowSoftLine(row, form, width, ind, next))
         return {row + 1, true};
     return {next, false};
@@ -95,7 +103,9 @@ EditorModel::ReflowStep EditorModel::reflowStep(int row)
 // passes that would start on lines already known to be laid out are skipped: a line
 // whose step changed nothing and walked on stays laid out as long as neither it nor the
 // line after it changes, and a step changes only its own line and those after it. Line
-// by line, every pass in a long paragraph would walk the whole rest of it again.
+// by line, every pass in a long paragraph would walk the whole rest of it again; so
+// would the pass after one that only cut a paragraph, unless cutPassIsSettled proves
+// that walk would find every piece as it is.
 void EditorModel::reflowEveryLine()
 {
     int index = 0;   // the line whose turn it is
@@ -103,6 +113,9 @@ void EditorModel::reflowEveryLine()
     while (index < LineCount()) {
         int row = std::max(index, settled);
         int firstChange = -1;
+        onlyCutsInPass_ = row == index;
+        const std::uint64_t handlerEditsBefore = handlerEdits_;
+        const LineAttrRecord recordBefore = lines_.attr(row);
         while (lines_.valid(row)) {
             const std::uint64_t before = lineEdits_;
             const ReflowStep step = reflowStep(row);
@@ -117,11 +130,40 @@ void EditorModel::reflowEveryLine()
             // would walk the same way and stop there too.
             index = row + 1;
             settled = index;
+        } else if (onlyCutsInPass_ && handlerEdits_ == handlerEditsBefore && cutPassIsSettled(index, row, recordBefore)) {
+            index = row + 1;
+            settled = index;
         } else {
             index += 1;
             settled = std::max(index, firstChange - 1); // the line before a change has a new neighbour
         }
     }
+}
+
+// Whether the passes starting on the lines after first would change nothing, after a pass
+// from first to last that did nothing but cut one hard line (or the last) into pieces.
+// The next pass's step on a piece joins it with the piece after it and looks for the break
+// again. Without tabs and with one record for all, that joined form is a start of the
+// form the cut looked at, so the break comes out the same when the joined form reaches
+// as far as the break search can look, or when it is the whole rest the cut looked at.
+bool EditorModel::cutPassIsSettled(int first, int last, const LineAttrRecord& record) const
+{
+    if (!onePassCut_ || breaker_.wordBreak || !lines_.valid(last) || !lines_.isHard(last))
+        return false;
+    LineAttrRecord wanted = record;
+    wanted.repaint = 0;
+    const int ind = indentOf(record);
+    const int reach = cutWidth(first) + std::max(breaker_.wrapTrailBytes, 0) + 12;
+    for (int row = first; row <= last; ++row) {
+        LineAttrRecord mine = lines_.attr(row);
+        mine.repaint = 0;
+        const std::string_view text = lines_.text(row);
+        if (mine != wanted || text.find('\t') != std::string_view::npos || (row < last && lines_.isHard(row)))
+            return false;
+        if (row + 1 < last && ind + text.size() + lines_.text(row + 1).size() < static_cast<std::size_t>(reach))
+            return false;
+    }
+    return true;
 }
 
 // A line many times the wrap width (a pasted or loaded paragraph without line ends) is

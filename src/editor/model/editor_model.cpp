@@ -85,6 +85,8 @@ void EditorModel::record(UndoKind kind, int row, const LineAttrRecord& newAttr, 
                          std::string_view newText, std::string_view oldText)
 {
     ++lineEdits_;
+    if (lineHandlers_ > 0)
+        ++handlerEdits_;
     if (recordUndo_)
         undo_.RecordEntry(undoGroup_, row, newAttr, oldAttr, newText, oldText, kind, caret_);
 }
@@ -195,9 +197,12 @@ EditorModel::HandlerText::HandlerText(EditorModel& model, std::string_view origi
     : depth_(model.handlerTextDepth_)
 {
     if (depth_ == model.handlerTexts_.size())
-        model.handlerTexts_.push_back(std::make_unique<std::string>());
-    text = model.handlerTexts_[depth_].get();
+        model.handlerTexts_.push_back(std::make_unique<std::string[]>(2));
+    text = &model.handlerTexts_[depth_][0];
     text->assign(original);
+    std::string& offered = model.handlerTexts_[depth_][1];
+    offered.assign(original);
+    offered_ = &offered;
     ++depth_;
 }
 
@@ -221,8 +226,13 @@ void EditorModel::InsertLine(int index, std::string_view text, const LineAttrRec
     std::optional<HandlerText> own;
     if (observer_) {
         own.emplace(*this, text);
-        observer_->lineInsert(index, *own->text);
+        {
+            const InLineHandler inHandler(*this);
+            observer_->lineInsert(index, *own->text);
+        }
         text = own->settle(text, lines_);
+        if (own->rewritten())
+            ++handlerEdits_;
     }
     this->record(UndoKind::InsertLine, index, record, LineAttrRecord{}, text, std::string_view());
     insertLineDirect(index, text, record);
@@ -239,8 +249,10 @@ void EditorModel::DeleteLine(int index)
     // The text always keeps one line.
     if (!lines_.valid(index) || LineCount() == 1)
         return;
-    if (observer_)
+    if (observer_) {
+        const InLineHandler inHandler(*this);
         observer_->lineDelete(index);
+    }
     if (!lines_.valid(index) || LineCount() == 1)
         return;
     record(UndoKind::DeleteLine, index, LineAttrRecord{}, lines_.attr(index), std::string_view(), lines_.text(index));
@@ -261,11 +273,17 @@ bool EditorModel::replaceLine(int index, std::string_view text, bool newGroup)
     std::optional<HandlerText> own;
     if (observer_) {
         own.emplace(*this, text);
-        observer_->beforeChange(index, *own->text, canModify);
+        {
+            const InLineHandler inHandler(*this);
+            observer_->beforeChange(index, *own->text, canModify);
+        }
         text = own->settle(text, lines_);
+        if (own->rewritten())
+            ++handlerEdits_;
     }
     if (!canModify || !lines_.valid(index)) {
         ++lineEdits_; // asked and refused: a later attempt may be answered differently
+        ++handlerEdits_;
         return false;
     }
     const LineAttrRecord attr = lines_.attr(index);
@@ -285,6 +303,7 @@ bool EditorModel::replaceLine(int index, std::string_view text, bool newGroup)
             int& depth;
             ~Leave() { --depth; }
         } leave{changeHandlers_};
+        const InLineHandler inHandler(*this);
         observer_->change();
         // A rewrite through the primitives is recorded already; a second entry for it
         // would be replayed twice.

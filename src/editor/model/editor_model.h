@@ -220,10 +220,24 @@ private:
         HandlerText& operator=(const HandlerText&) = delete;
         // What to store once the handler has run.
         std::string_view settle(std::string_view original, const LineStore& lines) const;
+        // Whether the handler changed what was offered (settled is what settle answered).
+        bool rewritten() const { return *text != *offered_; }
         std::string* text = nullptr;
 
     private:
         std::size_t& depth_;
+        const std::string* offered_ = nullptr;
+    };
+    // Marks a line handler running: edits it makes are not the caller's own.
+    class InLineHandler {
+    public:
+        explicit InLineHandler(EditorModel& model) : depth_(model.lineHandlers_) { ++depth_; }
+        ~InLineHandler() { --depth_; }
+        InLineHandler(const InLineHandler&) = delete;
+        InLineHandler& operator=(const InLineHandler&) = delete;
+
+    private:
+        int& depth_;
     };
     void record(UndoKind kind, int row, const LineAttrRecord& newAttr, const LineAttrRecord& oldAttr,
                 std::string_view newText, std::string_view oldText);
@@ -262,6 +276,7 @@ private:
     ReflowStep reflowStep(int row);
     // ReflowLine on every line in turn, as loading does it.
     void reflowEveryLine();
+    bool cutPassIsSettled(int first, int last, const LineAttrRecord& record) const;
     enum class LongCut { NotLong, Cut, Refused };
     LongCut cutLongLine(int row, std::string_view form, int width, int ind, int& nextRow);
     bool reflowCrLine(int row, std::string_view form, int width, int ind);
@@ -305,6 +320,11 @@ private:
     std::uint64_t lineEdits_ = 0;
     // Change handlers running now.
     int changeHandlers_ = 0;
+    // Line handlers running now, and the edits they made or refused.
+    int lineHandlers_ = 0;
+    std::uint64_t handlerEdits_ = 0;
+    // The present pass of reflowEveryLine has only cut hard or last lines so far.
+    bool onlyCutsInPass_ = false;
     bool snapLeft_ = false;
     int repaintFrom_ = 0x7FFFFFFF;
 
@@ -312,7 +332,8 @@ private:
     std::vector<std::string> clipTexts_;
     std::vector<LineAttrRecord> clipAttrs_;
 
-    std::vector<std::unique_ptr<std::string>> handlerTexts_;
+    // Pairs of the text handed to a handler and a copy of it as offered, kept for reuse.
+    std::vector<std::unique_ptr<std::string[]>> handlerTexts_;
     std::size_t handlerTextDepth_ = 0;
 };
 
