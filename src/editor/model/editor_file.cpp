@@ -89,11 +89,13 @@ void EditorModel::LoadFromStream(std::istream& in, int mode)
         }
     } else {
         const LineAttrRecord templ = InitLineAttr(true, 0, defWrapPos_);
-        // Room for the empty last line, and for the lines a re-cut adds: a quarter more
-        // covers prose of short paragraphs; long ones make the table grow once. The text
-        // goes into one block of the stream's size, which line ends only shrink.
-        const auto count = WindowLineReader::countLines(in);
-        const std::size_t lines = count ? *count + 1 + ((mode & lmReflow) ? *count / 4 : 0) : 0;
+        // Room for the empty last line, and for the lines a re-cut adds, estimated from
+        // the line lengths. The text goes into one block of the stream's size, which line
+        // ends only shrink.
+        std::size_t cutLines = 0;
+        const bool cuts = (mode & lmReflow) && hasOption(aoAutoFormat);
+        const auto count = WindowLineReader::countLines(in, cuts ? static_cast<std::size_t>(std::max(defWrapPos_, 1)) : 0, &cutLines);
+        const std::size_t lines = count ? *count + 1 + cutLines + 16 : 0;
         loaded.reserve(lines, bytesLeft(in).value_or(0));
         WindowLineReader reader(in);
         std::string line;

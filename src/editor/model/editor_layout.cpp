@@ -196,11 +196,16 @@ EditorModel::LongCut EditorModel::cutLongLine(int row, std::string_view form, in
     const std::string_view text = textThatOutlivesEdits(row, copy);
     const int length = static_cast<int>(text.size());
     std::vector<int> starts{0};
+    std::string windowBuffer;
     while (length - starts.back() > width + margin) {
         // Cells are at least bytes, so this window reaches past every cell the search looks at.
         const std::string_view rest =
             text.substr(static_cast<std::size_t>(starts.back()), static_cast<std::size_t>(width + margin + 4));
-        const std::string window = displayForm(rest, ind, tabSize_);
+        std::string_view window = rest;
+        if (ind != 0 || rest.find('\t') != std::string_view::npos) {
+            windowBuffer = displayForm(rest, ind, tabSize_);
+            window = windowBuffer;
+        }
         int cut = breaker_.WrapPosition(window, width, ind + 1);
         if (const auto cr = window.find('\r'); cr != std::string::npos)
             cut = std::min(cut, static_cast<int>(cr) + 1);

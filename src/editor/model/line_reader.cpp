@@ -1,6 +1,34 @@
 #include "editor/model/line_reader.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
 namespace zadariv {
+namespace {
+
+// The first byte from scan on that is CR, LF or NUL, or end. Eight bytes are tested at once
+// for any byte below 14; text is mostly far above that, so most words are passed whole.
+std::size_t findLineEnd(const char* data, std::size_t scan, std::size_t end)
+{
+    constexpr std::uint64_t ones = 0x0101010101010101ull;
+    constexpr std::uint64_t highs = 0x8080808080808080ull;
+    while (scan + 8 <= end) {
+        std::uint64_t word;
+        std::memcpy(&word, data + scan, 8);
+        if (((word - ones * 14) & ~word & highs) != 0)
+            break;
+        scan += 8;
+    }
+    for (; scan < end; ++scan) {
+        const auto byte = static_cast<unsigned char>(data[scan]);
+        if (byte <= 13 && (byte == '\r' || byte == '\n' || byte == 0))
+            break;
+    }
+    return scan;
+}
+
+} // namespace
 
 WindowLineReader::WindowLineReader(std::istream& in) : in_(in), buffer_(kWindow) {}
 
@@ -35,15 +63,9 @@ bool WindowLineReader::next(std::string& line)
             return !line.empty();
         }
         const char* data = buffer_.data();
-        std::size_t scan = pos_;
         const std::size_t room = kWindow - line.size();
         const std::size_t limit = end_ - pos_ > room ? pos_ + room : end_;
-        while (scan < limit) {
-            const auto byte = static_cast<unsigned char>(data[scan]);
-            if (byte <= 13 && (byte == '\r' || byte == '\n' || byte == 0))
-                break;
-            ++scan;
-        }
+        const std::size_t scan = findLineEnd(data, pos_, limit);
         line.append(data + pos_, scan - pos_);
         pos_ = scan;
         if (scan == limit) {
@@ -64,8 +86,15 @@ bool WindowLineReader::next(std::string& line)
     }
 }
 
-std::optional<std::size_t> WindowLineReader::countLines(std::istream& in)
+std::optional<std::size_t> WindowLineReader::countLines(std::istream& in, std::size_t cutWidth, std::size_t* cutLines)
 {
+    // A cut at the wrap position makes pieces a little shorter than it.
+    const std::size_t piece = cutWidth > 8 ? cutWidth - 4 : std::max<std::size_t>(cutWidth, 1);
+    std::size_t added = 0;
+    const auto cut = [&](std::size_t lineLength) {
+        if (cutWidth > 0 && lineLength > cutWidth)
+            added += (lineLength - 1) / piece;
+    };
     const std::istream::pos_type start = in.tellg();
     if (start == std::istream::pos_type(-1))
         return std::nullopt;
@@ -82,14 +111,10 @@ std::optional<std::size_t> WindowLineReader::countLines(std::istream& in)
             pos = 1;
         pairOf = 0;
         while (pos < size) {
-            std::size_t scan = pos;
-            while (scan < size) {
-                const auto byte = static_cast<unsigned char>(data[scan]);
-                if (byte <= 13 && (byte == '\r' || byte == '\n' || byte == 0))
-                    break;
-                ++scan;
-            }
+            const std::size_t scan = findLineEnd(data, pos, size);
             length += scan - pos;
+            for (std::size_t n = length / kWindow; n > 0; --n)
+                cut(kWindow);
             lines += length / kWindow; // pieces of an overlong line
             length %= kWindow;
             if (scan == size)
@@ -100,6 +125,7 @@ std::optional<std::size_t> WindowLineReader::countLines(std::istream& in)
                 break;
             }
             ++lines;
+            cut(length + 1);
             length = 0;
             const char partner = end == '\r' ? '\n' : '\r';
             pos = scan + 1;
@@ -109,8 +135,12 @@ std::optional<std::size_t> WindowLineReader::countLines(std::istream& in)
                 ++pos;
         }
     }
-    if (length > 0)
+    if (length > 0) {
         ++lines;
+        cut(length);
+    }
+    if (cutLines)
+        *cutLines = added;
     in.clear();
     in.seekg(start);
     if (!in)

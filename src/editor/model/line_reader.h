@@ -24,7 +24,9 @@ public:
     // in one pass over the bytes; the stream is put back where it was. Nothing when the
     // stream cannot seek. Lets a load size its line table once instead of growing it
     // by doubling, which at its last step holds the old and the new table together.
-    static std::optional<std::size_t> countLines(std::istream& in);
+    // With a cut width, cutLines receives about how many lines cutting every longer line
+    // at that width would add.
+    static std::optional<std::size_t> countLines(std::istream& in, std::size_t cutWidth = 0, std::size_t* cutLines = nullptr);
 
 private:
     bool refill();
