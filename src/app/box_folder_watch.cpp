@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <cerrno>
+#include <string_view>
 #include <sys/inotify.h>
 #include <unistd.h>
 
@@ -12,10 +13,18 @@ namespace zadariv {
 
 namespace {
 
+// A name the folder listing would take for a box (any letter case, `.txt`).
+bool touchesBox(std::string_view name)
+{
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    return name.size() >= 4 && name[name.size() - 4] == '.' && lower(name[name.size() - 3]) == 't'
+           && lower(name[name.size() - 2]) == 'x' && lower(name[name.size() - 1]) == 't' && addressOfName(name).isBox();
+}
+
 template <typename Seen>
 Seen seenOf(const ListedBox& box)
 {
-    return {box.path, box.info.size, box.info.modified.time_since_epoch().count(), box.info.isProtected};
+    return {box.path.native(), box.info.size, box.info.modified.time_since_epoch().count(), box.info.isProtected};
 }
 
 } // namespace
@@ -79,14 +88,24 @@ void BoxFolderWatch::watchCurrentBox(const std::filesystem::path& file)
 void BoxFolderWatch::readNotifications()
 {
     alignas(inotify_event) char buffer[4096];
-    bool any = false;
+    bool boxTouched = false;
     for (;;) {
         const ssize_t got = ::read(inotify_, buffer, sizeof buffer);
         if (got <= 0)
             break;
-        any = true;
+        for (ssize_t at = 0; at + static_cast<ssize_t>(sizeof(inotify_event)) <= got;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+            at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+            // Only a box file changes a cell. The program's own control.ini and the
+            // farewell of a watch just replaced would otherwise cost a listing of the
+            // whole folder after every opening.
+            if (event->mask & IN_Q_OVERFLOW)
+                boxTouched = true;
+            else if (event->wd == folderWatch_ && event->len > 0 && touchesBox(event->name))
+                boxTouched = true;
+        }
     }
-    if (any)
+    if (boxTouched)
         folderTouched();
 }
 
@@ -103,8 +122,9 @@ void BoxFolderWatch::folderTouched()
 void BoxFolderWatch::remember(const BoxListing& listing)
 {
     seen_.clear();
+    seen_.reserve(listing.boxes().size());
     for (const ListedBox& box : listing.boxes())
-        seen_[box.address] = seenOf<Seen>(box);
+        seen_.emplace_back(box.address, seenOf<Seen>(box));
 }
 
 void BoxFolderWatch::compareWithListing()

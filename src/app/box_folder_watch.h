@@ -17,8 +17,9 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
-#include <map>
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace zadariv {
@@ -46,11 +47,13 @@ public:
 
     // Compares the folder with the last listing now (the timer's work; tests call it).
     void compareWithListing();
+    // Whether a comparison is waiting for its timer.
+    bool comparisonPending() const { return cellTimer_.isActive(); }
 
 private:
     // What the grid shows of a box depends on these.
     struct Seen {
-        std::filesystem::path path;
+        std::string path; // a plain string: a path object costs a parse and a list of parts per box
         std::uintmax_t size = 0;
         std::int64_t modifiedNanoseconds = 0;
         bool isProtected = false;
@@ -62,7 +65,8 @@ private:
 
     std::filesystem::path folder_;
     std::filesystem::path currentBox_;
-    std::map<BoxAddress, Seen> seen_;
+    // In address order, as the listing gives its boxes.
+    std::vector<std::pair<BoxAddress, Seen>> seen_;
     QFileSystemWatcher fileWatcher_;
     int inotify_ = -1;
     int folderWatch_ = -1;

@@ -56,6 +56,24 @@ TEST(BoxFolderWatch, ReportsTheCellsAnotherProcessChangedOnceForABurst)
     EXPECT_EQ(reports.size(), 1u);
 }
 
+TEST(BoxFolderWatch, OnlyABoxFileCallsForAComparison)
+{
+    testing::TempDir dir;
+    writeBytes(dir / "A001.txt", "box\r\n");
+    BoxFolderWatch watch;
+    watch.watchFolder(dir.path(), BoxListing::scan(dir.path()));
+
+    // The program's own control.ini, other files, and watching the folder anew (as
+    // every opening of the document box does) leave the cells as they are.
+    runElsewhere(dir.path(), QStringLiteral("printf '[FILE]\\r\\n' > control.ini && echo x > notes.md && mkdir sub"));
+    watch.watchFolder(dir.path(), BoxListing::scan(dir.path()));
+    QTest::qWait(300);
+    EXPECT_FALSE(watch.comparisonPending());
+
+    runElsewhere(dir.path(), QStringLiteral("printf 'new\\r\\n' > b002.TXT"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return watch.comparisonPending(); }, 5000));
+}
+
 TEST(BoxFolderWatch, TheCurrentBoxIsReportedWhenWrittenReplacedOrCreated)
 {
     testing::TempDir dir;
