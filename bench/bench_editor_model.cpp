@@ -303,9 +303,16 @@ void BM_UndoThatCharacter(benchmark::State& state)
         model.InsertText("x");
         state.SetIterationTime(seconds([&] { model.Undo(); }));
     }
+    // A fast undo counts only if it gave back the text and its lines as loaded.
+    EditorModel fresh;
+    loadParagraph(fresh, kind);
+    if (model.Text() != fresh.Text() || model.LineCount() != fresh.LineCount())
+        state.SkipWithError("the undo did not restore the loaded text");
     state.SetLabel(kindName(kind));
 }
-BENCHMARK(BM_UndoThatCharacter)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseManualTime();
+// A fixed count: the undo takes microseconds while the typing before each one takes
+// milliseconds, so a count chosen by the undo's time would run for many minutes.
+BENCHMARK(BM_UndoThatCharacter)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(100);
 
 } // namespace
 
