@@ -56,39 +56,17 @@ Colour colourFromQColor(const QColor& colour)
 
 } // namespace
 
-// Counts nesting, so that a message box shown from inside the settings dialog does not
-// bring the notification-area icon back while the dialog is still up.
-class QtDesktopServices::ModalScope {
-public:
-    explicit ModalScope(QtDesktopServices& owner) : owner_(owner)
-    {
-        if (owner_.modalDepth_++ == 0 && owner_.beforeModal_)
-            owner_.beforeModal_();
-    }
-    ~ModalScope()
-    {
-        if (--owner_.modalDepth_ == 0 && owner_.afterModal_)
-            owner_.afterModal_();
-    }
-    ModalScope(const ModalScope&) = delete;
-    ModalScope& operator=(const ModalScope&) = delete;
-
-private:
-    QtDesktopServices& owner_;
-};
-
 QtDesktopServices::QtDesktopServices() = default;
 QtDesktopServices::~QtDesktopServices() = default;
 
 void QtDesktopServices::setModalHooks(std::function<void()> before, std::function<void()> after)
 {
-    beforeModal_ = std::move(before);
-    afterModal_ = std::move(after);
+    modalHooks_.set(std::move(before), std::move(after));
 }
 
 void QtDesktopServices::showMessage(const QString& text, MessageKind kind)
 {
-    ModalScope modal(*this);
+    ModalHooks::Scope modal(modalHooks_);
     const QMessageBox::Icon icon = kind == MessageKind::Error     ? QMessageBox::Critical
                                    : kind == MessageKind::Warning ? QMessageBox::Warning
                                                                   : QMessageBox::Information;
@@ -98,7 +76,7 @@ void QtDesktopServices::showMessage(const QString& text, MessageKind kind)
 
 bool QtDesktopServices::askOkCancel(const QString& text)
 {
-    ModalScope modal(*this);
+    ModalHooks::Scope modal(modalHooks_);
     QMessageBox box(QMessageBox::Question, applicationTitle(), text, QMessageBox::Ok | QMessageBox::Cancel,
                     parent_);
     box.setEscapeButton(QMessageBox::Cancel);
@@ -107,7 +85,7 @@ bool QtDesktopServices::askOkCancel(const QString& text)
 
 Answer QtDesktopServices::askYesNoCancel(const QString& text, const QString& yesCaption)
 {
-    ModalScope modal(*this);
+    ModalHooks::Scope modal(modalHooks_);
     QMessageBox box(QMessageBox::Question, applicationTitle(), text,
                     QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, parent_);
     if (!yesCaption.isEmpty())
@@ -126,7 +104,7 @@ Answer QtDesktopServices::askYesNoCancel(const QString& text, const QString& yes
 std::optional<QString> QtDesktopServices::inputText(const QString& caption, const QString& prompt,
                                                     const QString& initial)
 {
-    ModalScope modal(*this);
+    ModalHooks::Scope modal(modalHooks_);
     bool accepted = false;
     const QString text = QInputDialog::getText(parent_, caption, prompt, QLineEdit::Normal, initial, &accepted);
     if (!accepted)
@@ -138,7 +116,7 @@ std::optional<std::filesystem::path> QtDesktopServices::chooseFileToOpen(const Q
                                                                          const std::filesystem::path& start,
                                                                          const QString& filter)
 {
-    ModalScope modal(*this);
+    ModalHooks::Scope modal(modalHooks_);
     return chosenPath(QFileDialog::getOpenFileName(parent_, caption, nativePath(start), filter));
 }
 
@@ -146,7 +124,7 @@ std::optional<std::filesystem::path> QtDesktopServices::chooseFileToSave(const Q
                                                                          const std::filesystem::path& start,
                                                                          const QString& filter)
 {
-    ModalScope modal(*this);
+    ModalHooks::Scope modal(modalHooks_);
     QFileDialog dialog(parent_, caption, nativePath(start), filter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
@@ -163,7 +141,7 @@ std::vector<std::filesystem::path> QtDesktopServices::chooseFilesToOpen(const QS
                                                                         const std::filesystem::path& start,
                                                                         const QString& filter)
 {
-    ModalScope modal(*this);
+    ModalHooks::Scope modal(modalHooks_);
     std::vector<std::filesystem::path> files;
     for (const QString& chosen : QFileDialog::getOpenFileNames(parent_, caption, nativePath(start), filter))
         files.emplace_back(chosen.toStdString());
@@ -172,7 +150,7 @@ std::vector<std::filesystem::path> QtDesktopServices::chooseFilesToOpen(const QS
 
 std::optional<FontSettings> QtDesktopServices::chooseFont(const FontSettings& initial)
 {
-    ModalScope modal(*this);
+    ModalHooks::Scope modal(modalHooks_);
     FontColourDialog dialog(fontFromSettings(initial), initial.colour,
                             [this](Colour colour) { return chooseColour(colour); }, parent_);
     if (dialog.exec() != QDialog::Accepted)
@@ -184,7 +162,7 @@ std::optional<FontSettings> QtDesktopServices::chooseFont(const FontSettings& in
 
 std::optional<Colour> QtDesktopServices::chooseColour(Colour initial)
 {
-    ModalScope modal(*this);
+    ModalHooks::Scope modal(modalHooks_);
     const QPalette palette = parent_ ? parent_->palette() : QApplication::palette();
     const QColor chosen = QColorDialog::getColor(resolveColour(initial, palette), parent_);
     if (!chosen.isValid())
@@ -194,7 +172,7 @@ std::optional<Colour> QtDesktopServices::chooseColour(Colour initial)
 
 void QtDesktopServices::runModal(const std::function<void()>& run)
 {
-    ModalScope modal(*this);
+    ModalHooks::Scope modal(modalHooks_);
     run();
 }
 

@@ -4,6 +4,7 @@
 // file manager over D-Bus, and a non-blocking sound player.
 
 #include "store/desktop_services.h"
+#include "store/modal_hooks.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -62,12 +63,8 @@ public:
     void endProgress() override;
 
 private:
-    class ModalScope;
-
     QPointer<QWidget> parent_;
-    std::function<void()> beforeModal_;
-    std::function<void()> afterModal_;
-    int modalDepth_ = 0;
+    ModalHooks modalHooks_;
     std::unique_ptr<QSoundEffect> sound_;
     std::unique_ptr<QProgressDialog> progress_;
     int progressDepth_ = 0;

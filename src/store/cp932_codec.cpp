@@ -1,14 +1,13 @@
 #include "store/cp932_codec.h"
 
 #include "store/cp932.h"
+#include "store/iconv_converter.h"
 
 #include <algorithm>
 #include <bit>
 #include <cerrno>
 #include <stdexcept>
 #include <string>
-
-#include <iconv.h>
 
 namespace zadariv::cp932 {
 
@@ -18,43 +17,15 @@ constexpr const char* codePageName = "WINDOWS-31J";
 constexpr const char* utf16Name = std::endian::native == std::endian::little ? "UTF-16LE" : "UTF-16BE";
 constexpr char16_t replacementCharacter = 0xFFFD;
 
-// One open conversion direction. Opening is costly next to converting a short line, so
-// each thread keeps one handle per direction for its lifetime.
-class Converter {
-public:
-    Converter(const char* to, const char* from) : handle_(::iconv_open(to, from))
-    {
-        if (handle_ == reinterpret_cast<iconv_t>(-1))
-            throw std::runtime_error(std::string("the C library cannot convert ") + from + " to " + to);
-    }
-    ~Converter() { ::iconv_close(handle_); }
-    Converter(const Converter&) = delete;
-    Converter& operator=(const Converter&) = delete;
-
-    // Converts as much as it can; returns false with errno set where it stopped.
-    bool convert(const char*& in, std::size_t& inLeft, char*& out, std::size_t& outLeft)
-    {
-        // iconv takes char** for its input although it never writes through it.
-        char* input = const_cast<char*>(in);
-        const std::size_t result = ::iconv(handle_, &input, &inLeft, &out, &outLeft);
-        in = input;
-        return result != static_cast<std::size_t>(-1);
-    }
-    void reset() { ::iconv(handle_, nullptr, nullptr, nullptr, nullptr); }
-
-private:
-    iconv_t handle_;
-};
-
-Converter& decoder()
+IconvConverter& decoder()
 {
-    thread_local Converter converter(utf16Name, codePageName);
+    thread_local IconvConverter converter(utf16Name, codePageName);
     return converter;
 }
 
-Converter& encoder()
+IconvConverter& encoder()
 {
-    thread_local Converter converter(codePageName, utf16Name);
+    thread_local IconvConverter converter(codePageName, utf16Name);
     return converter;
 }
 
@@ -81,7 +52,7 @@ QString decode(std::string_view bytes)
     // Every code page 932 character is one UTF-16 unit, so the result never outgrows
     // one unit per byte.
     QString result(static_cast<qsizetype>(bytes.size()), Qt::Uninitialized);
-    Converter& converter = decoder();
+    IconvConverter& converter = decoder();
     converter.reset();
     const char* in = bytes.data();
     std::size_t inLeft = bytes.size();
@@ -134,7 +105,7 @@ Encoded encode(QStringView text)
 
     const std::size_t units = static_cast<std::size_t>(text.size());
     result.bytes.resize(units * 2);
-    Converter& converter = encoder();
+    IconvConverter& converter = encoder();
     converter.reset();
     const char* const inStart = reinterpret_cast<const char*>(text.utf16());
     const char* in = inStart;

@@ -1,13 +1,12 @@
 #include "store/imported_text.h"
 
 #include "store/box_files.h"
+#include "store/iconv_converter.h"
 #include "store/text_file_test.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <stdexcept>
-
-#include <iconv.h>
 
 namespace zadariv {
 
@@ -18,41 +17,15 @@ constexpr std::string_view utf16LeMark = "\xFF\xFE";
 constexpr std::string_view utf16BeMark = "\xFE\xFF";
 constexpr char32_t replacementCharacter = 0xFFFD;
 
-// One iconv direction, opened once per thread.
-class Converter {
-public:
-    Converter(const char* to, const char* from) : handle_(::iconv_open(to, from))
-    {
-        if (handle_ == reinterpret_cast<iconv_t>(-1))
-            throw std::runtime_error(std::string("the C library cannot convert ") + from + " to " + to);
-    }
-    ~Converter() { ::iconv_close(handle_); }
-    Converter(const Converter&) = delete;
-    Converter& operator=(const Converter&) = delete;
-
-    void reset() { ::iconv(handle_, nullptr, nullptr, nullptr, nullptr); }
-    // Converts as much as it can; false with errno set where it stopped.
-    bool convert(const char*& in, std::size_t& inLeft, char*& out, std::size_t& outLeft)
-    {
-        char* input = const_cast<char*>(in); // iconv never writes through its input
-        const std::size_t result = ::iconv(handle_, &input, &inLeft, &out, &outLeft);
-        in = input;
-        return result != static_cast<std::size_t>(-1);
-    }
-
-private:
-    iconv_t handle_;
-};
-
-Converter& fromUtf8()
+IconvConverter& fromUtf8()
 {
-    thread_local Converter converter("WINDOWS-31J", "UTF-8");
+    thread_local IconvConverter converter("WINDOWS-31J", "UTF-8");
     return converter;
 }
 
-Converter& toUtf8()
+IconvConverter& toUtf8()
 {
-    thread_local Converter converter("UTF-8", "WINDOWS-31J");
+    thread_local IconvConverter converter("UTF-8", "WINDOWS-31J");
     return converter;
 }
 
@@ -144,7 +117,7 @@ Utf8Facts utf8Facts(std::string_view text)
 
 bool isCodePage932(std::string_view text)
 {
-    Converter& converter = toUtf8();
+    IconvConverter& converter = toUtf8();
     converter.reset();
     const char* in = text.data();
     std::size_t inLeft = text.size();
@@ -213,7 +186,7 @@ BoxText utf8ToCodePage932(std::string_view text, TextEncoding encoding)
     result.encoding = encoding;
     // No character takes more bytes in code page 932 than in UTF-8.
     result.bytes.resize(text.size());
-    Converter& converter = fromUtf8();
+    IconvConverter& converter = fromUtf8();
     converter.reset();
     const char* const inStart = text.data();
     const char* in = inStart;

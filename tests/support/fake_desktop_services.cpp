@@ -30,29 +30,9 @@ QString dialogText(const QString& caption, const std::filesystem::path& start, c
 
 } // namespace
 
-class FakeDesktopServices::ModalScope {
-public:
-    explicit ModalScope(FakeDesktopServices& owner) : owner_(owner)
-    {
-        if (owner_.modalDepth_++ == 0 && owner_.beforeModal_)
-            owner_.beforeModal_();
-    }
-    ~ModalScope()
-    {
-        if (--owner_.modalDepth_ == 0 && owner_.afterModal_)
-            owner_.afterModal_();
-    }
-    ModalScope(const ModalScope&) = delete;
-    ModalScope& operator=(const ModalScope&) = delete;
-
-private:
-    FakeDesktopServices& owner_;
-};
-
 void FakeDesktopServices::setModalHooks(std::function<void()> before, std::function<void()> after)
 {
-    beforeModal_ = std::move(before);
-    afterModal_ = std::move(after);
+    modalHooks_.set(std::move(before), std::move(after));
 }
 
 QStringList FakeDesktopServices::texts(const QString& kind) const
@@ -66,7 +46,7 @@ QStringList FakeDesktopServices::texts(const QString& kind) const
 
 void FakeDesktopServices::showMessage(const QString& text, MessageKind)
 {
-    ModalScope modal(*this);
+    ModalHooks::Scope modal(modalHooks_);
     calls.push_back({QStringLiteral("message"), text});
     if (whileMessage)
         whileMessage();
@@ -74,14 +54,14 @@ void FakeDesktopServices::showMessage(const QString& text, MessageKind)
 
 bool FakeDesktopServices::askOkCancel(const QString& text)
 {
-    ModalScope modal(*this);
+    ModalHooks::Scope modal(modalHooks_);
     calls.push_back({QStringLiteral("okCancel"), text});
     return takeAnswer(okCancelAnswers, text, false);
 }
 
 Answer FakeDesktopServices::askYesNoCancel(const QString& text, const QString& yesCaption)
 {
-    ModalScope modal(*this);
+    ModalHooks::Scope modal(modalHooks_);
     calls.push_back({yesCaption.isEmpty() ? QStringLiteral("yesNoCancel") : QStringLiteral("yesNoCancel:") + yesCaption, text});
     return takeAnswer(yesNoCancelAnswers, text, Answer::Cancel);
 }
@@ -89,7 +69,7 @@ Answer FakeDesktopServices::askYesNoCancel(const QString& text, const QString& y
 std::optional<QString> FakeDesktopServices::inputText(const QString& caption, const QString& prompt,
                                                       const QString& initial)
 {
-    ModalScope modal(*this);
+    ModalHooks::Scope modal(modalHooks_);
     calls.push_back({QStringLiteral("input"), caption + QLatin1Char('|') + prompt + QLatin1Char('|') + initial});
     return takeAnswer(inputAnswers, prompt, std::optional<QString>());
 }
@@ -98,7 +78,7 @@ std::optional<std::filesystem::path> FakeDesktopServices::chooseFileToOpen(const
                                                                            const std::filesystem::path& start,
                                                                            const QString& filter)
 {
-    ModalScope modal(*this);
+    ModalHooks::Scope modal(modalHooks_);
     calls.push_back({QStringLiteral("open"), dialogText(caption, start, filter)});
     return takeAnswer(fileAnswers, caption, std::optional<std::filesystem::path>());
 }
@@ -107,7 +87,7 @@ std::optional<std::filesystem::path> FakeDesktopServices::chooseFileToSave(const
                                                                            const std::filesystem::path& start,
                                                                            const QString& filter)
 {
-    ModalScope modal(*this);
+    ModalHooks::Scope modal(modalHooks_);
     calls.push_back({QStringLiteral("save"), dialogText(caption, start, filter)});
     return takeAnswer(fileAnswers, caption, std::optional<std::filesystem::path>());
 }
@@ -116,28 +96,28 @@ std::vector<std::filesystem::path> FakeDesktopServices::chooseFilesToOpen(const 
                                                                           const std::filesystem::path& start,
                                                                           const QString& filter)
 {
-    ModalScope modal(*this);
+    ModalHooks::Scope modal(modalHooks_);
     calls.push_back({QStringLiteral("openFiles"), dialogText(caption, start, filter)});
     return takeAnswer(filesAnswers, caption, std::vector<std::filesystem::path>());
 }
 
 std::optional<FontSettings> FakeDesktopServices::chooseFont(const FontSettings& initial)
 {
-    ModalScope modal(*this);
+    ModalHooks::Scope modal(modalHooks_);
     calls.push_back({QStringLiteral("font"), QString::number(initial.size)});
     return takeAnswer(fontAnswers, QStringLiteral("font"), std::optional<FontSettings>());
 }
 
 std::optional<Colour> FakeDesktopServices::chooseColour(Colour initial)
 {
-    ModalScope modal(*this);
+    ModalHooks::Scope modal(modalHooks_);
     calls.push_back({QStringLiteral("colour"), QString::number(initial, 16)});
     return takeAnswer(colourAnswers, QStringLiteral("colour"), std::optional<Colour>());
 }
 
 void FakeDesktopServices::runModal(const std::function<void()>& run)
 {
-    ModalScope modal(*this);
+    ModalHooks::Scope modal(modalHooks_);
     calls.push_back({QStringLiteral("modal"), QString()});
     // The real window would block here; the test acts in its place and the window is
     // not shown at all.

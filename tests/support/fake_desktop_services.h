@@ -4,6 +4,7 @@
 // for fails the test, so a dialog that should not appear cannot go unnoticed.
 
 #include "store/desktop_services.h"
+#include "store/modal_hooks.h"
 
 #include <deque>
 #include <vector>
@@ -87,11 +88,7 @@ public:
     void endProgress() override;
 
 private:
-    class ModalScope;
-
-    std::function<void()> beforeModal_;
-    std::function<void()> afterModal_;
-    int modalDepth_ = 0;
+    ModalHooks modalHooks_;
 };
 
 } // namespace zadariv::testing
