@@ -29,6 +29,12 @@ Seen seenOf(const ListedBox& box)
 
 } // namespace
 
+bool BoxFolderWatch::Seen::matches(const ListedBox& box) const
+{
+    return path == box.path.native() && size == box.info.size
+           && modifiedNanoseconds == box.info.modified.time_since_epoch().count() && isProtected == box.info.isProtected;
+}
+
 BoxFolderWatch::BoxFolderWatch(QObject* parent) : QObject(parent)
 {
     cellTimer_.setSingleShot(true);
@@ -143,7 +149,7 @@ void BoxFolderWatch::compareWithListing()
         while (before != seen_.end() && before->first < box.address)
             changed.push_back((before++)->first);
         if (before != seen_.end() && before->first == box.address) {
-            if (!(before->second == seenOf<Seen>(box)))
+            if (!before->second.matches(box))
                 changed.push_back(box.address);
             ++before;
         } else {

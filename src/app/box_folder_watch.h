@@ -25,6 +25,7 @@
 namespace zadariv {
 
 class BoxListing;
+struct ListedBox;
 
 class BoxFolderWatch : public QObject {
     Q_OBJECT
@@ -57,7 +58,9 @@ private:
         std::uintmax_t size = 0;
         std::int64_t modifiedNanoseconds = 0;
         bool isProtected = false;
-        bool operator==(const Seen&) const = default;
+        // Compared in place: a copy of every path at each comparison would cost as much
+        // as the listing.
+        bool matches(const ListedBox& box) const;
     };
     void folderTouched();
     void readNotifications();
