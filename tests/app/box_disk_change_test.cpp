@@ -61,9 +61,11 @@ struct Case {
     bool messageNamesA002 = false;
 };
 
-class BoxDiskChangeTest : public ::testing::TestWithParam<Case> {
+// A box session on a folder of its own, for plain and table-driven tests alike.
+template <typename Base>
+class SessionOnDisk : public Base {
 protected:
-    BoxDiskChangeTest() : grid(27, 1000), session(editor, grid, desktop)
+    SessionOnDisk() : grid(27, 1000), session(editor, grid, desktop)
     {
         session.setFolder(dir.path());
         editor.setOptions(kMainWindowOptions);
@@ -75,6 +77,8 @@ protected:
     CellModel grid;
     BoxSession session;
 };
+
+class BoxDiskChangeTest : public SessionOnDisk<::testing::TestWithParam<Case>> {};
 
 const std::string loaded = "old\r\nline 2\r\nline 3\r\n";
 
@@ -134,21 +138,7 @@ INSTANTIATE_TEST_SUITE_P(
              theirs, mine, true}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
-
-class BoxDiskChangeSessionTest : public ::testing::Test {
-protected:
-    BoxDiskChangeSessionTest() : grid(27, 1000), session(editor, grid, desktop)
-    {
-        session.setFolder(dir.path());
-        editor.setOptions(kMainWindowOptions);
-    }
-
-    testing::TempDir dir;
-    testing::FakeDesktopServices desktop;
-    EditorModel editor;
-    CellModel grid;
-    BoxSession session;
-};
+class BoxDiskChangeSessionTest : public SessionOnDisk<::testing::Test> {};
 
 TEST_F(BoxDiskChangeSessionTest, UneditedReloadKeepsTheCaretLineAndSaysSo)
 {
